@@ -15,6 +15,8 @@
 namespace Game {
 
 struct TGame {
+  // First, so that it is gone last: every thread that takes its locks is
+  // joined while the parts above it still stand.
   TInstalled<TProgramState> Program;
   TInstalled<TServerState> Server;
   TInstalled<TWorldState> World;

@@ -216,7 +216,12 @@ void TGameContext::CloseGame() {
 }
 
 void TGameContext::Abandon() {
-  if (m_pServers) Abandoned().push_back(m_pServers);
+  // Left alone, but with no query running: a query's network thread takes
+  // the program part's locks, which go with the game after this.
+  if (m_pServers) {
+    m_pServers->StopQueries();
+    Abandoned().push_back(m_pServers);
+  }
   if (m_pBackBuffer) Abandoned().push_back(m_pBackBuffer);
   m_pServers = nullptr;
   m_pBackBuffer = nullptr;

@@ -268,7 +268,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       }
       Frame().FormsCreated = true;
       // A received block wakes the idle loop, which then works it off.
-      BlockArrivedHook = [] {
+      Program().BlockArrivedHook = [] {
         QMetaObject::invokeMethod(
             qApp,
             [] {
@@ -291,7 +291,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         QApplication::exec();
         orderlyEnd.LoopEnded();
       }
-      BlockArrivedHook = nullptr;
+      Program().BlockArrivedHook = nullptr;
 
       {
         TWaitCursor wait;

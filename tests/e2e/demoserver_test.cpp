@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
@@ -65,7 +66,7 @@ class QueueSink : public TCommandSink, public TWorldHost {
     Bytes bytes = stream.GetData();
     if (bytes.empty()) return;
     sent.push_back(bytes);
-    TCriticalSection::TLock lock(SendListLock);
+    TCriticalSection::TLock lock(Program().SendListLock);
     m_Queue.AddBlock(std::move(bytes));
   }
   std::vector<Bytes> sent;

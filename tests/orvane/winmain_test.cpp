@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/interfsettings.h"
@@ -46,6 +47,7 @@
 #include "client/model/world/battles/battle.h"
 #include "client/model/world/playerslink.h"
 #include "client/session/forms/universe.h"
+#include "client/session/gserver.h"
 #include "client/session/modelparts.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
@@ -83,6 +85,7 @@
 #include "support/pictures.h"
 #include "support/programwindows.h"
 #include "support/scopedenv.h"
+#include "support/scriptserver.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -424,7 +427,7 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"language dialog", [] { return Program().ChooseLanguageHook != nullptr; }},
       {"repair dialog", [] { return Program().RepairFilesHook != nullptr; }},
       {"start-up cursor", [] { return Program().StartupCursorHook != nullptr; }},
-      {"received block wakes the idle loop", [] { return BlockArrivedHook.load() != nullptr; }},
+      {"received block wakes the idle loop", [] { return Program().BlockArrivedHook.load() != nullptr; }},
   };
   std::vector<std::string> missing, leftBehind;
   CloseWith([&](Game::TFMain&) {
@@ -552,6 +555,38 @@ TEST_F(WinMainTest, WindowCreationThrowingWritesTheCrashFlagAndTheNextStartOffer
   EXPECT_TRUE(running);
   EXPECT_EQ(events, std::vector<std::string>{"repair, Crush=0"});
   EXPECT_EQ(Read("Public", "Crush"), "0");
+}
+
+// A crashed end leaves the server list alone (its destructor would save), but
+// stops its queries first: their network threads take the locks of the game,
+// which goes with the program start.
+TEST_F(WinMainTest, ACrashedEndLeavesNoQueryOfTheServerListRunning) {
+  WriteFileBytes(Ini(), "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
+  TestSupport::ScriptServer server;
+  ASSERT_TRUE(server.Listening());
+  Game::TIServer* entry = nullptr;
+  bool connected = false;
+  auto record = hooks.formCreated;
+  hooks.formCreated = [&](int position, QWidget* window) {
+    record(position, window);
+    if (position != 6) return;
+    // A refresh under way: the server has taken the connection and not
+    // answered yet.
+    entry = new Game::TIServer("Silent");
+    entry->Address = server.Address().c_str();
+    Game::Session().Servers->Add(entry);
+    Game::QueryServerInfo(*entry);
+    Game::PollServerInfo(*entry);
+    connected = server.Accept();
+    throw std::runtime_error("Battle board failed");
+  };
+  const int crashed = Run();
+  EXPECT_NE(crashed, 0);
+  EXPECT_NE(crashed, -1);
+  EXPECT_TRUE(connected);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->QueryClient(), nullptr);
+  EXPECT_NE(entry->QueryClient()->GetState(), Game::TThread::tsRunning);
 }
 
 // After the repair dialog the hourglass shows while the windows are made, and

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/thread.h"
 
 namespace TestSupport {
@@ -11,12 +12,12 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (std::chrono::steady_clock::now() < until) {
     {
-      Game::TCriticalSection::TLock lock(Game::ClientLock);
+      Game::TCriticalSection::TLock lock(Game::Program().ClientLock);
       if (condition()) return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  Game::TCriticalSection::TLock lock(Game::ClientLock);
+  Game::TCriticalSection::TLock lock(Game::Program().ClientLock);
   return condition();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
@@ -127,7 +128,7 @@ bool TUniverse::SaveDatabase() {
     return true;
   }
   TSessionWaitCursor wait;
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
 
   const std::string folder = GamePath.c_str();
   const std::string fresh = folder + "/" + kDatabaseNewFile;
@@ -394,8 +395,8 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
     // the orders given since the save.
     loaded = true;
     if (m_Outgoing.Load(file, cacheOut.c_str()) && m_Traffic[11] >= Session().QueuedCommandsThreshold) {
-      TCriticalSection::TLock lock(ClientLock);
-      RestoredBlockCount = m_Traffic[10];
+      TCriticalSection::TLock lock(Program().ClientLock);
+      m_Outgoing.RestoredBlockCount = m_Traffic[10];
     }
   }
   if (!loaded) m_Outgoing.Init(cacheOut.c_str());

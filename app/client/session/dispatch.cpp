@@ -121,9 +121,9 @@ void TUniverse::ProcessUniverse() {
     bool sent = false;
     {
       // The network thread raises the flag under this lock.
-      TCriticalSection::TLock lock(ClientLock);
-      sent = RestoredBlocksSent;
-      RestoredBlocksSent = false;
+      TCriticalSection::TLock lock(Program().ClientLock);
+      sent = m_Outgoing.RestoredBlocksSent;
+      m_Outgoing.RestoredBlocksSent = false;
     }
     if (Session().GServer != nullptr && sent) LogMessage("%s", lblCommonF[16].c_str());
   }
@@ -316,7 +316,7 @@ bool TUniverse::CanSendCommands() {
 void TUniverse::QueueSendBlock(TNetOStream& stream) {
   std::vector<uint8_t> bytes = stream.GetData();
   if (bytes.empty()) return;
-  TCriticalSection::TLock lock(SendListLock);
+  TCriticalSection::TLock lock(Program().SendListLock);
   m_Outgoing.AddBlock(std::move(bytes));
   Game::Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
 }
@@ -335,8 +335,8 @@ void TUniverse::RollDailyStatistics() {
     return;
   }
   m_LastRoll = now;
-  TCriticalSection::TLock client(ClientLock);
-  TCriticalSection::TLock list(SendListLock);
+  TCriticalSection::TLock client(Program().ClientLock);
+  TCriticalSection::TLock list(Program().SendListLock);
   if (m_AverageTraffic[6] == 0) std::memcpy(m_AverageTraffic, m_LastDayTraffic, sizeof m_AverageTraffic);
   for (int i = 0; i < 15; ++i) {
     // Summed wide: three large counters must not wrap.

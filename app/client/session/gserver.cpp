@@ -4,6 +4,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/thread.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/serverstate.h"
@@ -62,7 +63,7 @@ void QueryServerInfo(TIServer& entry) {
   TNetClient* client =
       TNetClient::Create(entry.Address.c_str(), entry.ProxyAddress.c_str(), entry.ProxyUN.c_str(),
                          entry.ProxyUP.c_str(), entry.ProxyFlags, &entry.m_Stream, &entry.m_Queue, entry.m_Traffic);
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   if (request->State != TCursor::rsNew) {
     *request = TCursor{};
     request->Kind = TCursor::rkServerInfo;
@@ -87,7 +88,7 @@ void PollServerInfo(TIServer& entry) {
   uint8_t state;
   uint8_t result;
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     state = entry.m_pRequest->State;
     result = entry.m_pRequest->Result;
   }
@@ -154,7 +155,7 @@ TGServer::~TGServer() {
 }
 
 uint8_t TGServer::RequestState() const {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   return m_pRequest->State;
 }
 
@@ -187,7 +188,7 @@ bool PollLogin(TGServer* session) {
   uint8_t result;
   uint8_t answer[8];
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     state = request->State;
     result = request->Result;
     std::copy(request->Answer, request->Answer + 8, answer);
@@ -221,7 +222,7 @@ bool PollLogin(TGServer* session) {
     TNetClient* client = session->Client();
     client->Stop(-1);
     {
-      TCriticalSection::TLock lock(ClientLock);
+      TCriticalSection::TLock lock(Program().ClientLock);
       request->State = TCursor::rsFinished;
       request->Result = TCursor::rcConnectionFailed;
     }
@@ -240,7 +241,7 @@ bool PollLogin(TGServer* session) {
     Session().SyncStart = modelTime;
     RaceRecord record;
     {
-      TCriticalSection::TLock lock(ClientLock);
+      TCriticalSection::TLock lock(Program().ClientLock);
       record = Session().Universe != nullptr ? Session().Universe->Registration : RaceRecord{};
     }
     // The race file, then at once the list that names its folder: a stop

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
@@ -115,17 +116,17 @@ TIServer::~TIServer() {
 }
 
 TServerInfo TIServer::Info() const {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   return TServerInfo::FromBytes(m_Info);
 }
 
 void TIServer::SetInfo(const TServerInfo& info) {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   info.ToBytes(m_Info);
 }
 
 void TIServer::ChangeOnline(int delta) {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   int online = m_Info[275] + delta;
   if (online > m_Info[273]) online = m_Info[273];
   if (online < 0) online = 0;
@@ -145,12 +146,12 @@ bool TIServer::AdoptGameFolder() {
 }
 
 void TIServer::AddRegistered() {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   if (m_Info[274] < m_Info[273]) ++m_Info[274];
 }
 
 uint8_t TIServer::RequestState() const {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   return m_pRequest != nullptr ? m_pRequest->State : 0;
 }
 
@@ -163,7 +164,7 @@ bool TIServer::IsRepairNeeded() const { return CommonSet(csARepair) || NeedRepai
 
 bool TIServer::WriteSection(Platform::TIniFile& file, const char* section) {
   // The query's network thread writes the information block under this lock.
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   const TServerInfo info = TServerInfo::FromBytes(m_Info);
   file.WriteString(section, "SvrName", Text(SvrName));
   file.WriteString(section, "Address", Text(Address));
@@ -387,6 +388,12 @@ void TServers::SetCurrent(const char* name) {
   }
   m_Changed = 1;
   Save();
+}
+
+void TServers::StopQueries() {
+  for (TIServer* entry = m_pFirst; entry != nullptr; entry = entry->m_pNext) {
+    if (entry->m_pClient != nullptr) entry->m_pClient->Stop(-1);
+  }
 }
 
 }  // namespace Game

@@ -176,6 +176,10 @@ class TServers {
   // Makes the live entries of that name current (the rest not), gives them the
   // current game folder, and saves.
   void SetCurrent(const char* name);
+  // Ends every entry's running query and waits for its thread, touching
+  // nothing else: for a list left alone at a crashed end, whose threads must
+  // not outlive the locks they take.
+  void StopQueries();
 
   TIServer* First() const { return m_pFirst; }
   uint32_t Count() const { return m_Count; }

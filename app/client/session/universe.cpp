@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/interfsettings.h"
@@ -114,9 +115,9 @@ void TUniverse::CommonStart(TIServer* server) {
   SessionHost().SetDisplayedClock(0, 0);
   Session().QueuedCommandsThreshold = PCSSize;
   {
-    TCriticalSection::TLock lock(ClientLock);
-    RestoredBlockCount = 0;
-    RestoredBlocksSent = false;
+    TCriticalSection::TLock lock(Program().ClientLock);
+    m_Outgoing.RestoredBlockCount = 0;
+    m_Outgoing.RestoredBlocksSent = false;
   }
   const TServerInfo info = server->Info();
   Session().ServerNetVersion = info.NetVersion;

@@ -1,11 +1,15 @@
 // The program's part of the game state: the hooks by which the program start
-// (or a test) connects the foundation to what sits above it, and the few
-// values of the run that the foundation's code shares. Its owner (the game
-// object, a test's fresh game) installs it; the code reaches it through
-// Program().
+// (or a test) connects the foundation to what sits above it, the few values
+// of the run that the foundation's code shares, and the locks every thread
+// shares. Its owner (the game object, a test's fresh game) installs it first
+// and removes it last, so that it outlives every thread that takes its locks;
+// the code, on every thread alike, reaches it through Program().
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
+
+#include "client/foundation/base/thread.h"
 
 namespace Game {
 
@@ -23,6 +27,10 @@ using TStartupDialogHook = void (*)();
 // in force then), Hourglass once it has closed.
 enum class TStartupCursor : uint8_t { Remember, Hourglass };
 using TStartupCursorHook = void (*)(TStartupCursor step);
+// Called on a network thread each time a received block has been queued, so
+// that the thread that works the queue off can take it up at once instead of
+// at its next look; it must not block.
+using TBlockArrivedHook = void (*)();
 
 // The user's own secret store, the default of the secret hooks.
 bool ProtectInUserStore(const std::string& clear, std::string& stored);
@@ -41,6 +49,10 @@ struct TProgramState {
   TStartupCursorHook StartupCursorHook = nullptr;
   TStartupDialogHook ChooseLanguageHook = nullptr;
   TStartupDialogHook RepairFilesHook = nullptr;
+  // Null: no thread is told of a received block. Set and cleared by the
+  // program start on the window thread while the network threads read it, so
+  // atomic.
+  std::atomic<TBlockArrivedHook> BlockArrivedHook{nullptr};
   // The Windows font character set of the language in use (1 the default
   // set); its code page is the one of every 8-bit text of this run.
   int32_t DefaultCharSet = 1;
@@ -54,6 +66,17 @@ struct TProgramState {
   // The game session's drain counter: its update step counts the received
   // messages of one pass in it and ends the pass when it exceeds 100.
   int32_t DrainCounter = 0;
+
+  // The sections the window thread, the network threads (the login
+  // session's and the server list's queries) and the database save share.
+  // Order, binding everywhere: ClientLock, then SendListLock, then
+  // SendQueueLock; and ClientLock, then a received stream's file lock, then
+  // StreamLock. Nothing is locked while StreamLock is held. Every thread that
+  // takes one is joined before the part goes.
+  TCriticalSection StreamLock;     // every received-message stream
+  TCriticalSection SendQueueLock;  // every send-block queue
+  TCriticalSection ClientLock;     // network clients' state; database save; daily roll
+  TCriticalSection SendListLock;   // hand-over of outgoing blocks
 
   // Makes the part the one Program() answers while it lives; the one
   // installed before comes back after it.

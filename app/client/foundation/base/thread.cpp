@@ -11,11 +11,6 @@
 
 namespace Game {
 
-TCriticalSection StreamLock;
-TCriticalSection SendQueueLock;
-TCriticalSection ClientLock;
-TCriticalSection SendListLock;
-
 struct TThread::THandle {
   std::thread thread;
   std::mutex mutex;

@@ -1,4 +1,4 @@
-// Worker threads and the process-wide locks.
+// Worker threads and the recursive lock they share data under.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -36,12 +36,8 @@ class TCriticalSection {
   std::recursive_mutex m_Mutex;
 };
 
-// The four sections every thread shares. Order, binding everywhere: ClientLock,
-// then SendListLock, then SendQueueLock. StreamLock is always taken alone.
-extern TCriticalSection StreamLock;     // every received-message stream
-extern TCriticalSection SendQueueLock;  // every send-block queue
-extern TCriticalSection ClientLock;     // network clients' state; database save; daily roll
-extern TCriticalSection SendListLock;   // hand-over of outgoing blocks
+// The four sections every thread shares are the program part's
+// (programstate.h: Program().ClientLock, ...), which says their order.
 
 // Base of the worker threads. A derived class must stop its thread in its own
 // destructor (Stop(-1)) before its members go away: the base destructor can only

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/thread.h"
 
 namespace Game {
@@ -32,7 +33,7 @@ bool SetLoginKeyTable(const char* hexDigits) {
       table[i] = static_cast<uint8_t>(high << 4 | low);
     }
   }
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   std::memcpy(Program().LoginKeyTable, table, sizeof table);
   return true;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/loginkey.h"
@@ -29,12 +30,6 @@
 #include "platform/kernel/kernel.h"
 
 namespace Game {
-
-// Set by the game session when it restores queued commands from its database;
-// the network client counts them down as they are confirmed.
-std::atomic<uint32_t> RestoredBlockCount = 0;
-std::atomic<bool> RestoredBlocksSent = false;
-std::atomic<TBlockArrivedHook> BlockArrivedHook{nullptr};
 
 const uint8_t kLoginData[28] = {'O', 'r', 'v', 'a', 'n', 'e', ' ', 'c', 'l', 'i', 'e', 'n', 't', ' ',
                                 '1', '6', '9', 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0};
@@ -113,7 +108,7 @@ TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyU
 
 TNetClient* TNetClient::Create(const char* server, const char* proxy, const char* proxyUser, const char* proxyPassword,
                                uint8_t mode, TNetIStream* stream, TNetSendBlocks* queue, uint32_t* counters) {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   if (server == nullptr || server[0] == 0) return nullptr;
   if (g_LiveClients == 0 && Platform::WSAStartup(0x0101) != 0) {
     GlobalErrorText() = "Could not open winsock";
@@ -130,13 +125,13 @@ TNetClient::~TNetClient() {
   delete[] m_pUndecoded;
   if (m_pQueue != nullptr && m_WakeFd >= 0) m_pQueue->StopWaking(m_WakeFd);
   if (m_WakeFd >= 0) ::close(m_WakeFd);
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   if (--g_LiveClients == 0) Platform::WSACleanup();
 }
 
 void TNetClient::PostRequest(TCursor* cursor) {
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     if (m_pCursor != nullptr) CloseConnection(0);
     m_pCursor = cursor;
     // The model time belongs to the thread that posts; the login's answer is
@@ -152,13 +147,13 @@ void TNetClient::PostRequest(TCursor* cursor) {
 }
 
 void TNetClient::TickTimeouts() {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   if ((m_Flags & sfSending) && m_SendIdle < 255) ++m_SendIdle;
   if ((m_Flags & sfReceiving) && m_ReceiveIdle < 255) ++m_ReceiveIdle;
 }
 
 void TNetClient::ReportError(const char* step, int code) {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   char text[640];
   std::snprintf(text, sizeof text, "%s: %s", step, WsaErrorText(code));
   m_LastError = text;
@@ -172,32 +167,32 @@ void TNetClient::Terminate() {
 void TNetClient::Wake() { SignalWake(m_WakeFd); }
 
 TString TNetClient::LastError() {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   return m_LastError;
 }
 
 TString TNetClient::ServerAddress() {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   return m_Server;
 }
 
 TString TNetClient::GlobalError() {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   return GlobalErrorText();
 }
 
 int TNetClient::LiveClients() {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   return g_LiveClients;
 }
 
 uint16_t TNetClient::Flags() {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   return m_Flags;
 }
 
 void TNetClient::FinishRequest(uint8_t state, uint8_t result) {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   if (m_pCursor == nullptr) return;
   m_pCursor->Result = result;
   m_pCursor->State = state;
@@ -214,7 +209,7 @@ uint32_t TNetClient::IdleSleep(uint32_t milliseconds) {
   Platform::SOCKET socket;
   uint32_t generation;
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     socket = m_Socket;
     generation = m_Generation;
   }
@@ -265,7 +260,7 @@ bool TNetClient::ResolveTarget() {
   bool direct;
   TString text;
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     direct = (m_Mode & cmDirect) != 0;
     text = direct ? m_Server : m_Proxy;
   }
@@ -274,7 +269,7 @@ bool TNetClient::ResolveTarget() {
   sockaddr_in address{};
   int error = 0;
   const bool resolved = ResolveAddress(text, direct ? Port.load() : kProxyPort, address, error);
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   (direct ? m_Server : m_Proxy) = text;
   m_Address = address;
   if (!resolved) m_ResolveError = error;
@@ -287,7 +282,7 @@ int32_t TNetClient::Execute() {
   while (!StopRequested()) {
     if (!m_bHaveTarget) {
       {
-        TCriticalSection::TLock lock(ClientLock);
+        TCriticalSection::TLock lock(Program().ClientLock);
         if (m_pCursor != nullptr && m_pCursor->State != TCursor::rsFinished) {
           ReportError("Net_GetHost", m_ResolveError);
           FinishRequest(TCursor::rsFinished, TCursor::rcConnectionFailed);
@@ -304,7 +299,7 @@ int32_t TNetClient::Execute() {
     bool connecting;
     TPoll outcome = TPoll::Ok;
     {
-      TCriticalSection::TLock lock(ClientLock);
+      TCriticalSection::TLock lock(Program().ClientLock);
       generation = m_Generation;
       if (m_Socket == Platform::INVALID_SOCKET) continue;  // closed while we waited
       connecting = Has(TStage::Connecting);
@@ -332,7 +327,7 @@ int32_t TNetClient::Execute() {
 }
 
 void TNetClient::CountIdleTime(uint32_t generation, uint32_t milliseconds) {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   if (generation != m_Generation || m_Socket == Platform::INVALID_SOCKET) return;
   m_IdleMs += milliseconds;
   m_IdleSeconds += m_IdleMs / 1000;
@@ -347,7 +342,7 @@ bool TNetClient::SelectStep() {
   Platform::SOCKET socket;
   bool waiting;
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     if (m_Socket == Platform::INVALID_SOCKET) {
       if (m_pCursor == nullptr) return false;
       if (!OpenSocket()) {
@@ -372,7 +367,7 @@ bool TNetClient::SelectStep() {
   }
   Platform::TSelectSets sets{!waiting, true, true};
   const int result = Platform::select(socket, sets, kSelectMs);
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   m_SelectResult = result;
   m_Sets = sets;
   return true;
@@ -409,7 +404,7 @@ bool TNetClient::OpenSocket() {
 }
 
 void TNetClient::CloseConnection(uint8_t state) {
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   // No blocking linger: the close may run on the user-interface thread, and
   // the system delivers what is still queued on its own after a plain close.
   Close();
@@ -419,7 +414,7 @@ void TNetClient::CloseConnection(uint8_t state) {
   m_pOutBytes.reset();
   m_pChunk = nullptr;
   if (m_pQueue != nullptr) {
-    TCriticalSection::TLock listLock(SendListLock);
+    TCriticalSection::TLock listLock(Program().SendListLock);
     m_pQueue->CancelSend();
   }
   if (m_pCursor != nullptr) {
@@ -443,7 +438,7 @@ void TNetClient::CloseConnection(uint8_t state) {
 void TNetClient::AfterSelectConnecting(uint32_t generation) {
   bool handshake = false;
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     if (generation != m_Generation || m_Socket == Platform::INVALID_SOCKET) return;
     const bool direct = (m_Mode & cmDirect) != 0;
     if (m_SelectResult < 0) {
@@ -463,7 +458,7 @@ void TNetClient::AfterSelectConnecting(uint32_t generation) {
   }
   if (!handshake) return;
   const uint8_t result = (m_Mode & cmSocks5) ? Socks5Handshake(generation) : 0;
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   if (generation != m_Generation) return;
   if (result != 0) {
     FinishRequest(TCursor::rsFinished, result);
@@ -481,7 +476,7 @@ bool TNetClient::HandshakeIo(uint32_t generation, bool sending, uint8_t* data, u
     if (StopRequested()) return false;
     Platform::SOCKET socket;
     {
-      TCriticalSection::TLock lock(ClientLock);
+      TCriticalSection::TLock lock(Program().ClientLock);
       if (generation != m_Generation || m_Socket == Platform::INVALID_SOCKET) return false;
       socket = m_Socket;
       const int n = sending ? Platform::sendto(socket, data + done, static_cast<int>(length - done), m_Address)
@@ -523,7 +518,7 @@ uint8_t TNetClient::Socks5Handshake(uint32_t generation) {
   if (auth) {
     TString user, password;
     {
-      TCriticalSection::TLock lock(ClientLock);
+      TCriticalSection::TLock lock(Program().ClientLock);
       user = m_ProxyUser;
       password = m_ProxyPassword;
     }
@@ -553,7 +548,7 @@ uint8_t TNetClient::Socks5Handshake(uint32_t generation) {
   bool haveServer;
   TString serverText;
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     haveServer = m_bHaveServerAddress;
     server = m_ServerAddress;
     serverText = m_Server;
@@ -561,7 +556,7 @@ uint8_t TNetClient::Socks5Handshake(uint32_t generation) {
   if (!haveServer) {
     int error = 0;
     const bool resolved = ResolveAddress(serverText, Port, server, error);  // without the lock
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     m_Server = serverText;
     if (!resolved) {
       ReportError("Net_GetHost", error);
@@ -616,13 +611,13 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
       m_pChunk = nullptr;
       ++Counter(tcBlocksSent);
       if (Has(TFrameState::BlockInFlight)) {
-        TCriticalSection::TLock listLock(SendListLock);
+        TCriticalSection::TLock listLock(Program().SendListLock);
         m_pQueue->MarkSent();
         // Counted down only while above 0, even when the session sets it meanwhile.
-        uint32_t left = RestoredBlockCount;
-        while (left > 0 && !RestoredBlockCount.compare_exchange_weak(left, left - 1)) {
+        uint32_t left = m_pQueue->RestoredBlockCount;
+        while (left > 0 && !m_pQueue->RestoredBlockCount.compare_exchange_weak(left, left - 1)) {
         }
-        if (left == 1) RestoredBlocksSent = true;
+        if (left == 1) m_pQueue->RestoredBlocksSent = true;
       }
       Clear(TFrameState::LastChunkGone);
       Clear(TFrameState::BlockInFlight);
@@ -720,7 +715,7 @@ bool TNetClient::SendNextBlock() {
   if (m_SendStage == 0) {
     TNetSendBlocks::TBlock block;
     {
-      TCriticalSection::TLock listLock(SendListLock);
+      TCriticalSection::TLock listLock(Program().SendListLock);
       if (m_pQueue != nullptr) block = m_pQueue->Block();
     }
     if (!block) return true;
@@ -846,14 +841,14 @@ void TNetClient::DeliverBlock(uint32_t generation) {
   const bool queued =
       m_pStream == nullptr || m_pStream->AddBlock(new TNetIStream::TBlock(data.release(), length), m_UndecodedTag);
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     ++Counter(tcBlocksDecoded);
     Counter(tcBytesDecoded) += length;
     Counter(tcLargestDecoded) = std::max(Counter(tcLargestDecoded), length);
   }
   if (m_pStream == nullptr) return;
   if (queued) {
-    if (const TBlockArrivedHook hook = BlockArrivedHook.load()) hook();
+    if (const TBlockArrivedHook hook = Program().BlockArrivedHook.load()) hook();
     return;
   }
   // More than the player's game can take in: the link ends, and the player
@@ -861,7 +856,7 @@ void TNetClient::DeliverBlock(uint32_t generation) {
   const TString text =
       lblCommonF[18].IsBlank() ? TString("The server sent more than the client can hold unread") : lblCommonF[18];
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     if (generation != m_Generation) return;
     m_LastError = text;
     CloseConnection(0);

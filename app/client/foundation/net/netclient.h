@@ -58,18 +58,6 @@ struct TCursor {
   uint8_t Answer[8] = {};
 };
 
-// Command blocks restored from the local database at load (the session sets
-// the count); the client lowers it for each confirmed block and raises the flag
-// when it reaches 0. The two threads share them, so they are atomic.
-extern std::atomic<uint32_t> RestoredBlockCount;
-extern std::atomic<bool> RestoredBlocksSent;
-
-// Called on the network thread each time a received block has been queued,
-// so that the thread that works the queue off can take it up at once instead
-// of at its next look; it must not block. Null: none.
-using TBlockArrivedHook = void (*)();
-extern std::atomic<TBlockArrivedHook> BlockArrivedHook;
-
 // Indices into the owner's 15 traffic counters.
 enum : int {
   tcBlocksReceived = 0,

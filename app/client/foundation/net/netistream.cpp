@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
@@ -85,7 +86,7 @@ void TNetIStream::SetDefaultLimits(uint64_t queue, uint64_t journal) {
 TNetIStream::~TNetIStream() {
   TCriticalSection::TLock fileLock(m_CacheFileLock);
   CloseJournalHandle();
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   FreeBlocks();
 }
 
@@ -122,7 +123,7 @@ void TNetIStream::Append(TBlock* block) {
 
 bool TNetIStream::Init(const char* path) {
   TCriticalSection::TLock fileLock(m_CacheFileLock);
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   FreeBlocks();
   m_Offset = 0;
   m_Count = 0;
@@ -166,7 +167,7 @@ void TNetIStream::StartLineage() {
 
 bool TNetIStream::CreateCache(const char* path) {
   TCriticalSection::TLock fileLock(m_CacheFileLock);
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   // Init and Load come through here and may write the file anew.
   CloseJournalHandle();
   m_Path = path ? path : "";
@@ -193,7 +194,7 @@ bool TNetIStream::CreateCache(const char* path) {
 
 bool TNetIStream::Save(const std::function<TSaveCommit()>& commit) {
   TCriticalSection::TLock fileLock(m_CacheFileLock);
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   if (m_RenamePending && !FinishRenames()) return false;
   uint32_t count = 0;
   size_t bytes = kHeaderSize;
@@ -275,7 +276,7 @@ void TNetIStream::Discard(const char* path) {
 
 bool TNetIStream::Load(const char* path, const TJournalPos& saved) {
   TCriticalSection::TLock fileLock(m_CacheFileLock);
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   // The blocks of the file carry the serials CACHE.POS names; without it (or
   // on a chain not empty) they start a lineage of their own, which no saved
   // point names.
@@ -387,7 +388,7 @@ bool TNetIStream::Load(const char* path, const TJournalPos& saved) {
 }
 
 bool TNetIStream::IsEmpty() {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   return m_pHead == nullptr;
 }
 
@@ -407,7 +408,7 @@ bool TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
   // not the server's.
   bool refused = false;
   {
-    TCriticalSection::TLock lock(StreamLock);
+    TCriticalSection::TLock lock(Program().StreamLock);
     refused = m_QueuedBytes - std::min(m_QueuedBytes, m_ReplayBytes) + block->m_Size > m_QueueLimit;
   }
   if (refused || !JournalBlock(*block, tag)) {
@@ -415,7 +416,7 @@ bool TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
     CutJournal();
     return false;
   }
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   m_Tag = tag;
   Append(block);
   return true;
@@ -542,14 +543,14 @@ void TNetIStream::CutJournal() {
 }
 
 void TNetIStream::SkipBlock() {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   if (!m_pHead) return;
   --m_Count;
   DropHead();
 }
 
 bool TNetIStream::Read(void* destination, uint32_t n) {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   if (!destination || n == 0) {
     LogMessage("Warning TNetIStream::Read() bad out parameters");
     return false;
@@ -572,13 +573,13 @@ bool TNetIStream::Read(void* destination, uint32_t n) {
 }
 
 TByteSpan TNetIStream::HeadView() {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   if (!m_pHead || m_Offset >= m_pHead->m_Size) return {};
   return {m_pHead->m_pData + m_Offset, m_pHead->m_Size - m_Offset};
 }
 
 bool TNetIStream::Skip(uint32_t n) {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   if (!m_pHead || n == 0) return false;
   const uint64_t end = static_cast<uint64_t>(m_Offset) + n;
   if (end > m_pHead->m_Size) {
@@ -594,7 +595,7 @@ bool TNetIStream::Skip(uint32_t n) {
 }
 
 bool TNetIStream::ReadString(TString& text) {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   char buffer[kStringBufferSize];
   for (uint32_t i = 0; i < kStringBufferSize; ++i) {
     if (!Read(&buffer[i], 1)) return false;
@@ -607,34 +608,34 @@ bool TNetIStream::ReadString(TString& text) {
 }
 
 uint32_t TNetIStream::Count() {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   return m_Count;
 }
 
 uint64_t TNetIStream::QueuedBytes() {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   return m_QueuedBytes;
 }
 
 void TNetIStream::SetLimits(uint64_t queue, uint64_t journal) {
   TCriticalSection::TLock file(m_CacheFileLock);
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   m_QueueLimit = queue;
   m_JournalLimit = journal;
 }
 
 uint32_t TNetIStream::Offset() {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   return m_Offset;
 }
 
 uint16_t TNetIStream::Tag() {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   return m_Tag;
 }
 
 std::string TNetIStream::StartMark() {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   return PosBytes();
 }
 
@@ -649,17 +650,17 @@ TJournalPos TNetIStream::ReadStartMark(const uint8_t* bytes, size_t size) {
 }
 
 TJournalPos TNetIStream::Position() {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   return {m_Lineage, m_HeadSerial, m_Offset};
 }
 
 bool TNetIStream::IsReplayed(const TJournalPos& at) {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   return at.Known() && at.Lineage == m_Lineage && at.Serial < m_LoadedEnd;
 }
 
 TString TNetIStream::Path() {
-  TCriticalSection::TLock lock(StreamLock);
+  TCriticalSection::TLock lock(Program().StreamLock);
   return m_Path;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
@@ -178,7 +179,7 @@ TNetSendBlocks::TNetSendBlocks(uint32_t* queuedCount, uint32_t* queuedBytes, uin
 }
 
 TNetSendBlocks::~TNetSendBlocks() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   ClearList();
   ReleasePending();
 }
@@ -190,7 +191,7 @@ void TNetSendBlocks::ReleasePending() {
 }
 
 void TNetSendBlocks::ClearList() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   m_List.clear();
 }
 
@@ -244,7 +245,7 @@ void TNetSendBlocks::ResetQueue(const char* path) {
 }
 
 bool TNetSendBlocks::Init(const char* path) {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   ResetQueue(path);
   // An empty queue starts a lineage of its own: no confirmation or section
   // of the old one can be taken for one of the new.
@@ -264,7 +265,7 @@ bool TNetSendBlocks::Init(const char* path) {
 }
 
 bool TNetSendBlocks::AddBlock(std::vector<uint8_t>&& bytes) {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   if (bytes.empty()) {
     // Nothing to send; in the file cache a size of 0 would read as damage.
     LogMessage("Error TNetSendBlocks::AddBlock() block is empty");
@@ -289,17 +290,17 @@ bool TNetSendBlocks::AddBlock(std::vector<uint8_t>&& bytes) {
 }
 
 void TNetSendBlocks::WakeOnAdd(int fd) {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   m_WakeFd = fd;
 }
 
 void TNetSendBlocks::StopWaking(int fd) {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   if (m_WakeFd == fd) m_WakeFd = -1;
 }
 
 bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size, uint64_t serial) {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   TFile file;
   if (!file.Open(m_Path.c_str(), kReadWriteFlags)) {
     LogMessage("Error open file: %s", m_Path.c_str());
@@ -318,7 +319,7 @@ bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size, uint64_t ser
 }
 
 TNetSendBlocks::TBlock TNetSendBlocks::Block() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   // The network thread comes by here all the time: a confirmation the disk
   // refused is written now.
   if (m_JournalStale) HealJournal();
@@ -391,7 +392,7 @@ bool TNetSendBlocks::FlushFirst() {
 }
 
 void TNetSendBlocks::MarkSent() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   if (!m_SendBlock || m_bHeldBack) {
     LogMessage("Error TNetSendBlocks::MarkSent() m_pSendBlock is empty");
     return;
@@ -423,7 +424,7 @@ void TNetSendBlocks::MarkSent() {
 }
 
 void TNetSendBlocks::CancelSend() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   if (!m_SendBlock || m_bHeldBack) return;
   // A block read from the file is still its first live block.
   if (!m_bInFile && !ClearSend(m_SendBlock->Data(), m_SendBlock->Size(), m_SendBlock->m_Serial)) {
@@ -435,7 +436,7 @@ void TNetSendBlocks::CancelSend() {
 }
 
 bool TNetSendBlocks::ClearSend(const uint8_t* data, uint32_t size, uint64_t serial) {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   if (m_FileCount == 0) return Add2GCache(data, size, serial);
 
   const TString fresh = FreshCachePath(m_Path);
@@ -487,13 +488,13 @@ bool TNetSendBlocks::ClearMarkerAt(uint32_t position) {
 }
 
 void TNetSendBlocks::ClearBMarker() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   if (m_MarkerPos == 0) return;
   if (ClearMarkerAt(m_MarkerPos)) m_MarkerPos = 0;
 }
 
 void TNetSendBlocks::CommitBMarker(bool databaseReplaced) {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   const TCandidate candidate = m_NewMarker;
   m_NewMarker = TCandidate::None;
   // A failed save leaves the old database, and the position remembered for it.
@@ -663,7 +664,7 @@ bool TNetSendBlocks::CheckFile() {
 }
 
 bool TNetSendBlocks::Save(TFile& database) {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   m_NewMarker = TCandidate::None;
   if (m_JournalStale) HealJournal();
   // Damage is cut off before the memory blocks are appended behind it.
@@ -719,7 +720,7 @@ bool TNetSendBlocks::Save(TFile& database) {
 }
 
 bool TNetSendBlocks::Load(TFile& database, const char* path) {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   // The journal beside the cache is read before anything is written there.
   ResetQueue(path);
   const TJournalRead journal = ReadJournal(JournalPath());
@@ -866,57 +867,57 @@ bool TNetSendBlocks::Load(TFile& database, const char* path) {
 }
 
 bool TNetSendBlocks::InFile() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return m_bInFile;
 }
 
 uint32_t TNetSendBlocks::MemoryCount() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return static_cast<uint32_t>(m_List.size());
 }
 
 uint32_t TNetSendBlocks::FileCount() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return m_FileCount;
 }
 
 uint32_t TNetSendBlocks::ReadOffset() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return m_ReadOffset;
 }
 
 uint32_t TNetSendBlocks::WriteOffset() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return m_WriteOffset;
 }
 
 uint32_t TNetSendBlocks::MarkerPosition() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return m_MarkerPos;
 }
 
 const TNetSendBlocks::TBlock* TNetSendBlocks::Pending() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return m_SendBlock ? &*m_SendBlock : nullptr;
 }
 
 TString TNetSendBlocks::Path() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return m_Path;
 }
 
 uint64_t TNetSendBlocks::Lineage() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return m_Lineage;
 }
 
 uint64_t TNetSendBlocks::NextSerial() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return m_NextSerial;
 }
 
 uint64_t TNetSendBlocks::ConfirmedSerial() {
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   return m_ConfirmedSerial;
 }
 

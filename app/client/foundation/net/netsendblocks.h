@@ -69,6 +69,7 @@
 // Every operation holds SendQueueLock from start to end, file work included.
 // Callers keep the lock order ClientLock, SendListLock, SendQueueLock.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -188,6 +189,16 @@ class TNetSendBlocks {
   uint64_t NextSerial();
   // Every block up to this serial has been confirmed.
   uint64_t ConfirmedSerial();
+
+  // The blocks restored from the local database at load that the server has
+  // still to confirm: the session sets the count (under ClientLock), the
+  // network thread that sends this queue lowers it for each confirmed block
+  // (under SendListLock) and raises the flag when it reaches 0, which the
+  // session takes back once it has told the player. They outlive a network
+  // client, as the queue does, and the two threads share them, so they are
+  // atomic. Init leaves them alone.
+  std::atomic<uint32_t> RestoredBlockCount{0};
+  std::atomic<bool> RestoredBlocksSent{false};
 
  private:
   enum class TCandidate : uint8_t { None, Waiting, Sent };

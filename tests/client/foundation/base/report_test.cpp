@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/thread.h"
 #include "platform/kernel/kernel.h"
 
@@ -87,7 +88,7 @@ TEST_F(ReportTest, WorkerReportWhileHoldingALockIsQueuedWithoutWaiting) {
   Game::SetReportQueuedNotifier([&] { notified.set_value(); });
   std::promise<void> done;
   std::thread worker([&] {
-    Game::TCriticalSection::TLock lock(Game::SendQueueLock);
+    Game::TCriticalSection::TLock lock(Game::Program().SendQueueLock);
     Game::LogMessage("Error from the network thread %d", 5);
     done.set_value();
   });

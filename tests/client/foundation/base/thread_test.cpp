@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "client/foundation/base/programstate.h"
 #include "platform/kernel/kernel.h"
 #include "support/capturedreports.h"
 
@@ -95,9 +96,9 @@ TEST(TCriticalSection, IsRecursiveAndExcludesOtherThreads) {
 }
 
 TEST(TCriticalSection, TheFourSectionsAreRecursive) {
-  Game::TCriticalSection::TLock a(Game::ClientLock), b(Game::ClientLock);
-  Game::TCriticalSection::TLock c(Game::SendListLock), d(Game::SendListLock);
-  Game::TCriticalSection::TLock e(Game::SendQueueLock), f(Game::SendQueueLock);
-  Game::TCriticalSection::TLock g(Game::StreamLock), h(Game::StreamLock);
+  Game::TCriticalSection::TLock a(Game::Program().ClientLock), b(Game::Program().ClientLock);
+  Game::TCriticalSection::TLock c(Game::Program().SendListLock), d(Game::Program().SendListLock);
+  Game::TCriticalSection::TLock e(Game::Program().SendQueueLock), f(Game::Program().SendQueueLock);
+  Game::TCriticalSection::TLock g(Game::Program().StreamLock), h(Game::Program().StreamLock);
   SUCCEED();
 }

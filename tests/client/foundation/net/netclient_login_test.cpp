@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
@@ -102,12 +103,12 @@ class LoginTest : public ::testing::Test {
     return WaitUntil([&] { return m_Cursor.State == state; });
   }
   uint8_t Result() {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     return m_Cursor.Result;
   }
 
   void Queue(const Bytes& bytes) {
-    TCriticalSection::TLock lock(SendListLock);
+    TCriticalSection::TLock lock(Program().SendListLock);
     m_Queue.AddBlock(Bytes(bytes));
   }
 
@@ -177,7 +178,7 @@ TEST_F(LoginTest, LoginAgreesOnANewKeyUsedBothWays) {
   EXPECT_FALSE(key[0] == 0 && key[1] == 0 && key[2] == 0 && key[3] == 0);
   {
     // The session's record keeps the changes.
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     EXPECT_TRUE(std::equal(key, key + 9, m_Record.BlockKey));
     EXPECT_EQ(m_Record.LoginTag, 0x123);
   }
@@ -359,7 +360,7 @@ TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
   static uint8_t filler[60000];
   std::memset(filler, 0xEE, sizeof filler);
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     m_pClient->m_pSendPos = filler;
     m_pClient->m_ToSend = sizeof filler;
     m_pClient->m_Flags |= TSocket::sfSending;
@@ -382,7 +383,7 @@ TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
   for (int i = 0; i < 9; ++i) key[i] = static_cast<uint8_t>(part[i] ^ ScriptServer::kDefaultLoginTable[i]);
   ScriptServer::Combine(container, key);
   EXPECT_EQ(ScriptServer::Decode(container).size(), 64u);
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   EXPECT_FALSE(m_pClient->m_Flags & Bits(TFrameState::Waiting));
 }
 

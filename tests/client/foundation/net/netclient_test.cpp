@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/serverstate.h"
@@ -127,13 +128,13 @@ class NetClientTest : public ::testing::Test {
   }
 
   void Queue(const Bytes& bytes) {
-    TCriticalSection::TLock lock(SendListLock);
+    TCriticalSection::TLock lock(Program().SendListLock);
     m_Queue.AddBlock(Bytes(bytes));
   }
 
   bool WaitFinished(uint8_t result) {
     const bool finished = WaitUntil([&] { return m_Cursor.State == TCursor::rsFinished; });
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     EXPECT_EQ(m_Cursor.Result, result);
     return finished && m_Cursor.Result == result;
   }
@@ -148,7 +149,7 @@ class NetClientTest : public ::testing::Test {
   }
 
   uint32_t Counter(int index) {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     return m_Counters[index];
   }
 
@@ -206,7 +207,7 @@ TEST_F(NetClientTest, BlocksTravelBothWaysAndAreCounted) {
   EXPECT_EQ(Counter(tcSocketSent) - socketSent, 47u + 66u);
   EXPECT_EQ(Counter(tcSocketReceived) - socketReceived, 1u + 6u + container + TSocket::Overhead(container));
   {
-    TCriticalSection::TLock lock(SendQueueLock);
+    TCriticalSection::TLock lock(Program().SendQueueLock);
     EXPECT_EQ(m_Queue.Pending(), nullptr);
   }
 }
@@ -288,23 +289,23 @@ TEST_F(NetClientTest, BlockKeyCombinesTheFirstNineBytesOfBlocksOfNineOrMore) {
 }
 
 TEST_F(NetClientTest, ConfirmedBlocksCountDownTheRestoredOnes) {
-  RestoredBlockCount = 2;
-  RestoredBlocksSent = false;
+  m_Queue.RestoredBlockCount = 2;
+  m_Queue.RestoredBlocksSent = false;
   StartClient(m_Server.Address());
   Connect();
   Bytes block;
   Queue(SeededPattern(30, 1));
   ASSERT_TRUE(m_Server.ReadBlock(block));
   ASSERT_TRUE(WaitUntil([&] { return m_Counters[tcBlocksSent] == 1; }));
-  EXPECT_EQ(RestoredBlockCount, 1u);
-  EXPECT_FALSE(RestoredBlocksSent);
+  EXPECT_EQ(m_Queue.RestoredBlockCount, 1u);
+  EXPECT_FALSE(m_Queue.RestoredBlocksSent);
   Queue(SeededPattern(30, 2));
   Queue(SeededPattern(30, 3));
   ASSERT_TRUE(m_Server.ReadBlock(block));
   ASSERT_TRUE(m_Server.ReadBlock(block));
   ASSERT_TRUE(WaitUntil([&] { return m_Counters[tcBlocksSent] == 3; }));
-  EXPECT_EQ(RestoredBlockCount, 0u);
-  EXPECT_TRUE(RestoredBlocksSent);
+  EXPECT_EQ(m_Queue.RestoredBlockCount, 0u);
+  EXPECT_TRUE(m_Queue.RestoredBlocksSent);
 }
 
 // The server's receive window is kept small, so that a large block stays in
@@ -340,7 +341,7 @@ TEST_F(StalledServerTest, BlockIsConfirmedOnlyAfterItsLastChunkAndACutLosesIt) {
   ASSERT_TRUE(WaitUntil([&] { return m_Counters[tcBlocksTaken] == 1; }));
   EXPECT_EQ(Counter(tcBlocksSent), 0u);
   {
-    TCriticalSection::TLock lock(SendQueueLock);
+    TCriticalSection::TLock lock(Program().SendQueueLock);
     EXPECT_NE(m_Queue.Pending(), nullptr);
   }
 
@@ -349,7 +350,7 @@ TEST_F(StalledServerTest, BlockIsConfirmedOnlyAfterItsLastChunkAndACutLosesIt) {
   m_Small.Cut();
   ASSERT_TRUE(WaitFinished(TCursor::rcConnectionFailed));
   {
-    TCriticalSection::TLock lock(SendQueueLock);
+    TCriticalSection::TLock lock(Program().SendQueueLock);
     EXPECT_EQ(m_Queue.Pending(), nullptr);
   }
 
@@ -485,16 +486,16 @@ TEST_F(NetClientTest, AReceivedBlockIsExpandedAndQueuedWithoutTheClientsLock) {
   Connect();
   const Bytes message = SeededPattern(4000, 3);
   {
-    TCriticalSection::TLock busy(StreamLock);
+    TCriticalSection::TLock busy(Program().StreamLock);
     ASSERT_TRUE(m_Server.SendBlock(message, 1));
     // The block has arrived whole (counted under the client's lock).
     bool arrived = false;
     bool free = true;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!arrived && std::chrono::steady_clock::now() < until) {
-      if (ClientLock.TryEnter()) {
+      if (Program().ClientLock.TryEnter()) {
         arrived = m_Counters[tcBlocksReceived] == 1;
-        ClientLock.Leave();
+        Program().ClientLock.Leave();
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -505,10 +506,10 @@ TEST_F(NetClientTest, AReceivedBlockIsExpandedAndQueuedWithoutTheClientsLock) {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
       bool taken = false;
       while (!taken && std::chrono::steady_clock::now() < deadline) {
-        taken = ClientLock.TryEnter();
+        taken = Program().ClientLock.TryEnter();
         if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-      if (taken) ClientLock.Leave();
+      if (taken) Program().ClientLock.Leave();
       free = taken;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -546,7 +547,7 @@ TEST_F(NetClientTest, UnknownHostFinishesWithSixteenAndNamesTheStep) {
 TEST_F(NetClientTest, RefusedDirectConnectionFails) {
   StartClient("127.0.0.1:" + std::to_string(FreePort()));
   ASSERT_TRUE(WaitUntil([&] { return m_Cursor.State == TCursor::rsFinished; }));
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   // Refused while connecting (14), or by the connect call itself (16, named).
   EXPECT_TRUE(m_Cursor.Result == TCursor::rcDirectFailed || m_Cursor.Result == TCursor::rcConnectionFailed)
       << int(m_Cursor.Result);
@@ -560,7 +561,7 @@ TEST_F(NetClientTest, SilentServerRunsIntoTheIdleTimeOut) {
   ASSERT_TRUE(m_Server.Read(10, hello));
   {
     // A minute of silence has passed; the next idle second is one too many.
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     EXPECT_EQ(m_Cursor.State, TCursor::rsPosted);
     m_pClient->m_IdleSeconds = 60;
   }
@@ -609,7 +610,7 @@ TEST_F(NetClientTest, WakeUpsDoNotCountAsIdleSeconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Queue(SeededPattern(8, static_cast<uint8_t>(i)));
   }
-  TCriticalSection::TLock lock(ClientLock);
+  TCriticalSection::TLock lock(Program().ClientLock);
   EXPECT_EQ(m_Cursor.State, TCursor::rsPosted);
   EXPECT_LE(m_pClient->m_IdleSeconds, 1u);
 }
@@ -622,7 +623,7 @@ TEST_F(NetClientTest, StalledReceiveRunsIntoTheDataTimeOut) {
   ASSERT_TRUE(WaitUntil([&] { return (m_pClient->m_Flags & TSocket::sfReceiving) != 0; }));
   m_pClient->TickTimeouts();
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     EXPECT_EQ(m_Cursor.State, TCursor::rsDone);  // one tick is not enough
   }
   const bool finished = WaitUntil([&] {
@@ -647,7 +648,7 @@ TEST_F(StalledServerTest, StalledSendRunsIntoTheDataTimeOut) {
   });
   ASSERT_TRUE(finished);
   EXPECT_EQ(m_Cursor.Result, TCursor::rcTimeout);
-  TCriticalSection::TLock lock(SendQueueLock);
+  TCriticalSection::TLock lock(Program().SendQueueLock);
   EXPECT_EQ(m_Queue.Pending(), nullptr);  // given back, not lost
   EXPECT_EQ(m_Queue.FileCount(), 1u);
 }

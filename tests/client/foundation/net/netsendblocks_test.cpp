@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
 #include "client/foundation/config/gamefiles.h"
@@ -609,7 +610,7 @@ TEST_F(SendBlocksTest, TwoThreadsLoseAndDuplicateNothing) {
     while (confirmed.size() < kCommands) {
       TNetSendBlocks::TBlock block;
       {
-        Game::TCriticalSection::TLock list(Game::SendListLock);
+        Game::TCriticalSection::TLock list(Game::Program().SendListLock);
         block = queue.Block();
       }
       if (!block) {
@@ -619,12 +620,12 @@ TEST_F(SendBlocksTest, TwoThreadsLoseAndDuplicateNothing) {
       uint32_t sequence;
       std::memcpy(&sequence, block.Data(), 4);
       if (++picks % 7 == 0) {
-        Game::TCriticalSection::TLock client(Game::ClientLock);
+        Game::TCriticalSection::TLock client(Game::Program().ClientLock);
         queue.CancelSend();
         continue;
       }
-      Game::TCriticalSection::TLock client(Game::ClientLock);
-      Game::TCriticalSection::TLock list(Game::SendListLock);
+      Game::TCriticalSection::TLock client(Game::Program().ClientLock);
+      Game::TCriticalSection::TLock list(Game::Program().SendListLock);
       queue.MarkSent();
       confirmed.push_back(sequence);
     }
@@ -632,11 +633,11 @@ TEST_F(SendBlocksTest, TwoThreadsLoseAndDuplicateNothing) {
   for (uint32_t i = 0; i < kCommands; ++i) {
     std::string bytes = U32(i) + std::string(i % 23, 'x');
     {
-      Game::TCriticalSection::TLock list(Game::SendListLock);
+      Game::TCriticalSection::TLock list(Game::Program().SendListLock);
       queue.AddBlock(MakeSendBlock(bytes));
     }
     if (i % 150 == 0) {
-      Game::TCriticalSection::TLock client(Game::ClientLock);
+      Game::TCriticalSection::TLock client(Game::Program().ClientLock);
       EXPECT_TRUE(SaveDatabase(queue, true));
     }
     if (i % 40 == 0) std::this_thread::yield();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/thread.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
@@ -253,8 +254,8 @@ void TFAbout::FillNetPage() {
   }
   TTrafficColumn values[3];
   {
-    TCriticalSection::TLock client(ClientLock);
-    TCriticalSection::TLock list(SendListLock);
+    TCriticalSection::TLock client(Program().ClientLock);
+    TCriticalSection::TLock list(Program().SendListLock);
     values[0] = TrafficColumn(Session().Universe->TrafficCounters());
     values[1] = TrafficColumn(Session().Universe->LastDayTraffic());
     values[2] = TrafficColumn(Session().Universe->AverageTraffic());
