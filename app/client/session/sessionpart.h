@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/installedpart.h"
 #include "client/foundation/base/report.h"
 
 namespace Game {
@@ -55,18 +56,8 @@ struct TSessionState {
   // one saved in the local database. The load clears it.
   bool DiscardSavedQueue = false;
 
-  // Makes the part the one Session() answers while it lives; the one
-  // installed before comes back after it.
-  class TInstall {
-   public:
-    explicit TInstall(TSessionState& state);
-    ~TInstall();
-    TInstall(const TInstall&) = delete;
-    TInstall& operator=(const TInstall&) = delete;
-
-   private:
-    TSessionState* m_pPrevious;
-  };
+  // Where it is installed (TSlot::TInstall) and found (Session()).
+  using TSlot = TPartSlot<TSessionState>;
 };
 
 // The installed part; there is always one while the program runs (the game

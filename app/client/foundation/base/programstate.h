@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "client/foundation/base/installedpart.h"
+
 namespace Game {
 
 // Shows a report; the answer is the box's (0 when there is none).
@@ -55,18 +57,10 @@ struct TProgramState {
   // messages of one pass in it and ends the pass when it exceeds 100.
   int32_t DrainCounter = 0;
 
-  // Makes the part the one Program() answers while it lives; the one
-  // installed before comes back after it.
-  class TInstall {
-   public:
-    explicit TInstall(TProgramState& state);
-    ~TInstall();
-    TInstall(const TInstall&) = delete;
-    TInstall& operator=(const TInstall&) = delete;
-
-   private:
-    TProgramState* m_pPrevious;
-  };
+  // Where it is installed (TSlot::TInstall) and found (Program()). Any
+  // thread may read it: the report reaches it from any thread, while a
+  // program start in a test installs and removes its game around them.
+  using TSlot = TPartSlot<TProgramState, TSlotReaders::AnyThread>;
 };
 
 // The installed part; there is always one while the program runs (the game
