@@ -51,6 +51,8 @@ struct TSessionState {
   uint8_t ServerNetVersion = 0;
   // Seconds until the next view request may go.
   uint8_t ViewRequestDelay = 0;
+  // Byte 8 of the server's last model timer message, kept as it came.
+  uint8_t ServerTimerByte = 24;
   // Set when the start-up clean-up deleted the outgoing-command cache: the
   // next database load then starts with an empty outgoing queue and skips the
   // one saved in the local database. The load clears it.

@@ -36,8 +36,6 @@
 
 namespace Game {
 
-uint8_t ServerTimerByte = 24;
-
 namespace {
 
 // The language code: the first three characters of the language folder's name.
