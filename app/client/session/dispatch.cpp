@@ -252,7 +252,7 @@ bool TUniverse::ModelTimer(TByteReader& in) {
     }
   }
   Game::Server().ServerParams.ModelTime = time;
-  ServerTimerByte = byte8;
+  Session().ServerTimerByte = byte8;
   if (Game::Server().ServerParams.TimeUnits[0] != 0) {
     uint8_t mask = 0;
     const uint64_t next = static_cast<uint64_t>(time) + 1;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/installedpart.h"
 #include "client/foundation/base/report.h"
 
 namespace Game {
@@ -50,23 +51,15 @@ struct TSessionState {
   uint8_t ServerNetVersion = 0;
   // Seconds until the next view request may go.
   uint8_t ViewRequestDelay = 0;
+  // Byte 8 of the server's last model timer message, kept as it came.
+  uint8_t ServerTimerByte = 24;
   // Set when the start-up clean-up deleted the outgoing-command cache: the
   // next database load then starts with an empty outgoing queue and skips the
   // one saved in the local database. The load clears it.
   bool DiscardSavedQueue = false;
 
-  // Makes the part the one Session() answers while it lives; the one
-  // installed before comes back after it.
-  class TInstall {
-   public:
-    explicit TInstall(TSessionState& state);
-    ~TInstall();
-    TInstall(const TInstall&) = delete;
-    TInstall& operator=(const TInstall&) = delete;
-
-   private:
-    TSessionState* m_pPrevious;
-  };
+  // Where it is installed (TSlot::TInstall) and found (Session()).
+  using TSlot = TPartSlot<TSessionState>;
 };
 
 // The installed part; there is always one while the program runs (the game

@@ -37,8 +37,6 @@
 
 namespace Game {
 
-uint8_t ServerTimerByte = 24;
-
 namespace {
 
 // The language code: the first three characters of the language folder's name.

@@ -249,9 +249,6 @@ class TSessionRace : public TPlayersSession {
   }
 };
 
-// Session globals, valid while a session exists.
-extern uint8_t ServerTimerByte;  // the model timer's byte 8 (default 24)
-
 // RootPath + "/DATA/%X" for the generation; empty for 0.
 TString ServerDataFolder(uint32_t generation);
 

@@ -107,7 +107,7 @@ TEST_F(Dispatch, AnEmptyMessageAndAModelTimerAreBothConsumed) {
   EXPECT_TRUE(Game::Session().Universe->Received().IsEmpty());
   EXPECT_EQ(Server().ServerParams.ModelTime, 4321u);
   EXPECT_EQ(Server().ServerParams.TickMs, 500u);
-  EXPECT_EQ(ServerTimerByte, 30);
+  EXPECT_EQ(Game::Session().ServerTimerByte, 30);
   // The entry's hours per light year follow the tick: 500 ms x 0.001 x 2.0.
   EXPECT_FLOAT_EQ(entry->Info().HourInLY, 1.0f);
   EXPECT_TRUE(reports.All().empty());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/foundation/base/installedpart.h"
 #include "client/foundation/base/thread.h"
 
 namespace Game {
@@ -78,18 +79,10 @@ struct TProgramState {
   TCriticalSection ClientLock;     // network clients' state; database save; daily roll
   TCriticalSection SendListLock;   // hand-over of outgoing blocks
 
-  // Makes the part the one Program() answers while it lives; the one
-  // installed before comes back after it.
-  class TInstall {
-   public:
-    explicit TInstall(TProgramState& state);
-    ~TInstall();
-    TInstall(const TInstall&) = delete;
-    TInstall& operator=(const TInstall&) = delete;
-
-   private:
-    TProgramState* m_pPrevious;
-  };
+  // Where it is installed (TSlot::TInstall) and found (Program()). Any
+  // thread may read it: the report reaches it from any thread, while a
+  // program start in a test installs and removes its game around them.
+  using TSlot = TPartSlot<TProgramState, TSlotReaders::AnyThread>;
 };
 
 // The installed part; there is always one while the program runs (the game

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/installedpart.h"
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverparams.h"
@@ -45,18 +46,8 @@ struct TServerState {
   // file). All on until the filters are loaded.
   uint8_t EventSwitches[kMailTemplateCount];
 
-  // Makes the part the one Server() answers while it lives; the one installed
-  // before comes back after it.
-  class TInstall {
-   public:
-    explicit TInstall(TServerState& state);
-    ~TInstall();
-    TInstall(const TInstall&) = delete;
-    TInstall& operator=(const TInstall&) = delete;
-
-   private:
-    TServerState* m_pPrevious;
-  };
+  // Where it is installed (TSlot::TInstall) and found (Server()).
+  using TSlot = TPartSlot<TServerState>;
 };
 
 // The installed part; there is always one while the program runs (the game

@@ -3,6 +3,7 @@
 // with the game's event templates. The game object owns one and installs it
 // while it lives; the mail's code reaches it through Mail().
 #pragma once
+#include "client/foundation/base/installedpart.h"
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/model/mail/mailfilter.h"
@@ -33,18 +34,8 @@ struct TMailState {
   TString MailFilterNames[MailReceiverFilterCount];
   TString EventKindNames[kMailTemplateCount];
 
-  // Makes a mail state the one Mail() returns for the installer's life and
-  // puts back the one installed before.
-  class TInstall {
-   public:
-    explicit TInstall(TMailState& state);
-    ~TInstall();
-    TInstall(const TInstall&) = delete;
-    TInstall& operator=(const TInstall&) = delete;
-
-   private:
-    TMailState* m_pPrevious;
-  };
+  // Where it is installed (TSlot::TInstall) and found (Mail()).
+  using TSlot = TPartSlot<TMailState>;
 };
 
 // The installed mail state; there must be one (the program installs its game

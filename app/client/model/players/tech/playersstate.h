@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/installedpart.h"
 #include "client/foundation/base/tstring.h"
 
 namespace Game {
@@ -40,18 +41,8 @@ struct TPlayersState {
   // The star map's closing sequence: 0 idle; the server's "$CLP$" mail sets 1.
   int32_t StarMapClosing = 0;
 
-  // Makes a players state the one PlayerState() returns for the installer's
-  // life and puts back the one installed before.
-  class TInstall {
-   public:
-    explicit TInstall(TPlayersState& state);
-    ~TInstall();
-    TInstall(const TInstall&) = delete;
-    TInstall& operator=(const TInstall&) = delete;
-
-   private:
-    TPlayersState* m_pPrevious;
-  };
+  // Where it is installed (TSlot::TInstall) and found (PlayerState()).
+  using TSlot = TPartSlot<TPlayersState>;
 };
 
 // The installed players state; there must be one (the program installs its

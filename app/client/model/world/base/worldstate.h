@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/foundation/base/installedpart.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tstring.h"
 
@@ -51,18 +52,8 @@ struct TWorldState {
   // "PLANET.TXT" (line n names planet n), filled at every game load.
   std::vector<TString> PlanetNames;
 
-  // Makes a world state the one World() returns for the installer's life and
-  // puts back the one installed before.
-  class TInstall {
-   public:
-    explicit TInstall(TWorldState& state);
-    ~TInstall();
-    TInstall(const TInstall&) = delete;
-    TInstall& operator=(const TInstall&) = delete;
-
-   private:
-    TWorldState* m_pPrevious;
-  };
+  // Where it is installed (TSlot::TInstall) and found (World()).
+  using TSlot = TPartSlot<TWorldState>;
 };
 
 // The installed world state; there must be one (the program installs its game

@@ -5,6 +5,8 @@
 // tests reach it through Frame().
 #pragma once
 
+#include "client/foundation/base/installedpart.h"
+
 class QWidget;
 
 namespace Game {
@@ -29,18 +31,8 @@ struct TMainFrameState {
   TDockedWindowFactory MailFormFactory = nullptr;
   TDockedWindowFactory EventsFormFactory = nullptr;
 
-  // Makes a frame state the one Frame() returns for the installer's life and
-  // puts back the one installed before.
-  class TInstall {
-   public:
-    explicit TInstall(TMainFrameState& state);
-    ~TInstall();
-    TInstall(const TInstall&) = delete;
-    TInstall& operator=(const TInstall&) = delete;
-
-   private:
-    TMainFrameState* m_pPrevious;
-  };
+  // Where it is installed (TSlot::TInstall) and found (Frame()).
+  using TSlot = TPartSlot<TMainFrameState>;
 };
 
 // The installed frame state; there must be one (the program installs its game

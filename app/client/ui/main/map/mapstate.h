@@ -10,6 +10,7 @@
 #include <QRect>
 #include <cstdint>
 
+#include "client/foundation/base/installedpart.h"
 #include "client/ui/main/map/mainpictures.h"
 
 namespace Game {
@@ -52,18 +53,8 @@ struct TMapState {
   // whatever draws with them.
   TMapPictures Pictures;
 
-  // Makes a map state the one MapState() returns for the installer's life and
-  // puts back the one installed before.
-  class TInstall {
-   public:
-    explicit TInstall(TMapState& state);
-    ~TInstall();
-    TInstall(const TInstall&) = delete;
-    TInstall& operator=(const TInstall&) = delete;
-
-   private:
-    TMapState* m_pPrevious;
-  };
+  // Where it is installed (TSlot::TInstall) and found (MapState()).
+  using TSlot = TPartSlot<TMapState>;
 };
 
 // The installed map state; there must be one (the program installs its game
