@@ -440,19 +440,19 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
   const bool trace = std::getenv("ORVANE_BENCH_TRACE") != nullptr;
   Game::TStartupHooks hooks;
   hooks.running = [&] {
-    Game::FMain->resize(1280, 800);
+    Game::Frame().FMain->resize(1280, 800);
     auto* servers = Game::Session().FServers;
     QList<QTreeWidgetItem*> rows = servers != nullptr ? servers->SvrList->findItems("Demo galaxy", Qt::MatchExactly, 0)
                                                       : QList<QTreeWidgetItem*>();
     if (rows.size() != 1) {
       failure = "no demo entry in the server list";
-      Game::FMain->close();
+      Game::Frame().FMain->close();
       return;
     }
     servers->SvrList->setCurrentItem(rows.first());
     rows.first()->setSelected(true);
     // The map's paint box: a figure ends once it has painted.
-    scanner = Game::FMain->findChild<QWidget*>("Scanner");
+    scanner = Game::Frame().FMain->findChild<QWidget*>("Scanner");
     if (scanner != nullptr) {
       class TCount : public QObject {
        public:
@@ -497,7 +497,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
       else if (Clock::now() - start > std::chrono::seconds(300)) failure = "no drawn galaxy after 300 s";
       if (!failure.empty()) {
         poll->stop();
-        Game::FMain->close();
+        Game::Frame().FMain->close();
         return;
       }
       // With ORVANE_BENCH_TRACE set, the stages of the login as they are
@@ -533,7 +533,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         Game::Server().UniverseState |= Game::usRedrawMap;
         // The loop sleeps once the queue is empty; a redraw asked from
         // outside a pass wakes it, as input would.
-        Game::FMain->IdleLoop().Wake();
+        Game::Frame().FMain->IdleLoop().Wake();
         return;
       }
       if (Game::Server().UniverseState & Game::usRedrawMap) return;
@@ -550,7 +550,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
       PerfControl("disable");
       poll->stop();
       if (trace) {
-        const QWidget* focus = Game::FMain->focusWidget();
+        const QWidget* focus = Game::Frame().FMain->focusWidget();
         const QWidget* active = QApplication::activeWindow();
         const QWidget* activeFocus = active != nullptr ? active->focusWidget() : nullptr;
         std::printf("active window %s '%s' visible %d, its focus %s '%s'\n",
@@ -567,7 +567,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
                         f != nullptr ? f->metaObject()->className() : "none",
                         f != nullptr ? f->objectName().toStdString().c_str() : "");
         }
-        std::printf("active %d focus %s '%s'\n", Game::FMain->isActiveWindow() ? 1 : 0,
+        std::printf("active %d focus %s '%s'\n", Game::Frame().FMain->isActiveWindow() ? 1 : 0,
                     focus != nullptr ? focus->metaObject()->className() : "none",
                     focus != nullptr ? focus->objectName().toStdString().c_str() : "");
       }
@@ -584,13 +584,13 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
       // The command area shown and hidden by its key (Ctrl+S), each press
       // to the window painted anew, flushed and answered by the X server:
       // the idle loop runs right after a key, as after any input.
-      if (idleSeconds <= 0 && Game::FMain->pnCommand != nullptr) {
+      if (idleSeconds <= 0 && Game::Frame().FMain->pnCommand != nullptr) {
         for (int i = 0; i < 2 * kToggles; ++i) {
           const int seen = scannerPaints;
           const auto pressed = Clock::now();
-          Game::FMain->OnAccelCommand(Game::cmCommandArea);
-          Game::FMain->IdleLoop().Wake();
-          const bool shown = Game::FMain->pnCommand->isVisible();
+          Game::Frame().FMain->OnAccelCommand(Game::cmCommandArea);
+          Game::Frame().FMain->IdleLoop().Wake();
+          const bool shown = Game::Frame().FMain->pnCommand->isVisible();
           while ((Game::Server().UniverseState & Game::usRedrawMap) != 0 || scannerPaints == seen) {
             if (Clock::now() - pressed > std::chrono::seconds(10)) break;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -600,7 +600,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         }
       }
       if (idleSeconds <= 0) {
-        Game::FMain->close();
+        Game::Frame().FMain->close();
         return;
       }
       // Settled after the login's work, then left alone for three samples.
@@ -612,7 +612,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
             qApp->removeEventFilter(&census);
             census.Print(idleSeconds * 3);
           }
-          Game::FMain->close();
+          Game::Frame().FMain->close();
         });
       });
     });
