@@ -14,6 +14,13 @@ bool CellOnSheet(const QImage* sheet, int sx, int sy, int w, int h) {
          sy + h <= sheet->height();
 }
 
+// The same against the sheet's pixels found beforehand (the picture when it
+// is no RGB32 one).
+bool CellOnFoundSheet(const QImage* sheet, const TBlockSource& found, int sx, int sy, int w, int h) {
+  if (found.Bits == nullptr) return CellOnSheet(sheet, sx, sy, w, h);
+  return sx >= 0 && sy >= 0 && w > 0 && h > 0 && sx + w <= found.Width && sy + h <= found.Height;
+}
+
 }  // namespace
 
 int64_t TMapCanvas::MapPixel(int32_t v, double scale) {
@@ -40,8 +47,7 @@ QPoint TMapCanvas::ToPixel(int32_t x, int32_t y) const {
 }
 
 bool TMapCanvas::OnScanner(int sx, int sy, int w, int h) const {
-  if (m_Scanner.Bits == nullptr) return CellOnSheet(Scanner, sx, sy, w, h);
-  return sx >= 0 && sy >= 0 && w > 0 && h > 0 && sx + w <= m_Scanner.Width && sy + h <= m_Scanner.Height;
+  return CellOnFoundSheet(Scanner, m_Scanner, sx, sy, w, h);
 }
 
 void TMapCanvas::CopyScannerCell(int dx, int dy, int sx, int sy, int w, int h) const {
@@ -52,6 +58,14 @@ void TMapCanvas::CopyScannerCell(int dx, int dy, int sx, int sy, int w, int h) c
 void TMapCanvas::CopyScannerSprite(int dx, int dy, int maskX, int maskY, int picX, int picY, int w, int h) const {
   if (!OnScanner(maskX, maskY, w, h) || !OnScanner(picX, picY, w, h)) return;
   Canvas.CopyMasked(dx, dy, w, h, *Scanner, m_Scanner, maskX, maskY, picX, picY);
+  Canvas.CopyMode = RasterOp::SrcCopy;
+}
+
+void TMapCanvas::CopyMarkerSprite(int dx, int dy, int maskX, int maskY, int picX, int picY, int w, int h) const {
+  if (!CellOnFoundSheet(Markers, m_Markers, maskX, maskY, w, h) ||
+      !CellOnFoundSheet(Markers, m_Markers, picX, picY, w, h))
+    return;
+  Canvas.CopyMasked(dx, dy, w, h, *Markers, m_Markers, maskX, maskY, picX, picY);
   Canvas.CopyMode = RasterOp::SrcCopy;
 }
 

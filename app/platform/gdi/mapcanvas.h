@@ -25,7 +25,8 @@ class TMapCanvas {
         PixelY(MapPixel(originY, scale)),
         Scanner(scanner),
         Markers(markers),
-        m_Scanner(scanner != nullptr ? BlockSource(*scanner) : TBlockSource()) {}
+        m_Scanner(scanner != nullptr ? BlockSource(*scanner) : TBlockSource()),
+        m_Markers(markers != nullptr ? BlockSource(*markers) : TBlockSource()) {}
 
   // The pixel of a map coordinate in the picture of the whole galaxy at the
   // scale.
@@ -44,6 +45,8 @@ class TMapCanvas {
   // A masked symbol: the mask cell with SrcAnd, then the picture cell with
   // SrcPaint, then the copy mode goes back to SrcCopy.
   void CopyScannerSprite(int dx, int dy, int maskX, int maskY, int picX, int picY, int w, int h) const;
+  // The same from the marker pins' sheet.
+  void CopyMarkerSprite(int dx, int dy, int maskX, int maskY, int picX, int picY, int w, int h) const;
 
   TCanvas& Canvas;
   const double Scale;
@@ -58,9 +61,10 @@ class TMapCanvas {
   // Whether the cell lies wholly on the scanner sheet.
   bool OnScanner(int sx, int sy, int w, int h) const;
 
-  // The scanner sheet's pixels, found once for the pass's many symbols (the
-  // sheet stays as it is while the map is drawn).
+  // The scanner and marker sheets' pixels, found once for the pass's many
+  // symbols and pins (the sheets stay as they are while the map is drawn).
   const TBlockSource m_Scanner;
+  const TBlockSource m_Markers;
 };
 
 }  // namespace Platform

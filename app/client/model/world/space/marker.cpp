@@ -356,18 +356,10 @@ void CancelMarkerEdit() {
 }
 
 void DrawMarkerPin(Platform::TMapCanvas& map, const TMarker*, int x, int y, uint8_t kind, uint8_t colour) {
-  Platform::TCanvas* canvas = &map.Canvas;
-  const QImage* sheet = map.Markers;
-  if (sheet == nullptr || sheet->isNull()) return;
+  if (kind >= 32 || colour >= 15) return;
+  // The mask in the row's first cell, the pin's colours in the cells after it.
   const int top = 13 * kind;
-  const int left = 13 * (colour + 1);
-  if (kind >= 32 || colour >= 15 || top + 13 > sheet->height() || left + 13 > sheet->width()) return;
-  const QRect dest(x - 6, y - 13, 13, 13);
-  canvas->CopyMode = Platform::RasterOp::SrcAnd;
-  canvas->CopyRect(dest, *sheet, QRect(0, top, 13, 13));
-  canvas->CopyMode = Platform::RasterOp::SrcPaint;
-  canvas->CopyRect(dest, *sheet, QRect(left, top, 13, 13));
-  canvas->CopyMode = Platform::RasterOp::SrcCopy;
+  map.CopyMarkerSprite(x - 6, y - 13, 0, top, 13 * (colour + 1), top, 13, 13);
 }
 
 void DrawSelectionFrame(Platform::TMapCanvas& map, const TMarker*, int x, int y, uint32_t colour) {

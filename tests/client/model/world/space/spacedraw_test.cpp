@@ -1,11 +1,12 @@
 // The star-map symbols of packets, wormholes, minefields and debris: the cell
 // each owner class picks, hidden objects, and the minefield's centre dot giving
-// way to another object at its point.
+// way to another object at its point; the marker pins' cells.
 #include <QImage>
 
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/debris.h"
+#include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/mineralpacket.h"
 #include "client/model/world/space/wormhole.h"
@@ -135,6 +136,57 @@ TEST_F(Draw, FleetArrowsTurnWithTheHeadingAndShowMixedOwners) {
   // Another fleet at the selected one's battle draws nothing there.
   EXPECT_EQ(Drawn(enemy), Expected(0, 0, -1, 0, 0, 0, 0));
   WorldHost().SelectOwnObject(nullptr, false);
+}
+
+TEST_F(Draw, MarkerPinsAreTheirSheetsMaskAndColourCells) {
+  // A pin is the row's mask cell ANDed, then the colour's cell ORed, its
+  // point at the middle of the cell's bottom edge; cut by the picture's
+  // edges and the clip; a cell past the sheet (or no sheet) draws nothing.
+  QImage pins;
+  ASSERT_TRUE(Platform::LoadBitmapResource("Markers", pins));
+  pins = pins.convertToFormat(QImage::Format_RGB32);
+  const int kinds = pins.height() / 13, colours = pins.width() / 13 - 1;
+  ASSERT_GT(kinds, 1);
+  ASSERT_GT(colours, 1);
+  // The same pins from a sheet of another format take the general copies.
+  const QImage other = pins.convertToFormat(QImage::Format_ARGB32);
+  struct Case {
+    int x, y, kind, colour;
+    QRect clip;
+  } cases[] = {{50, 50, 0, 0, {}},
+               {20, 70, kinds - 1, std::min(colours, 15) - 1, {}},
+               {5, 12, 1, 2, {}},
+               {97, 99, 2, 1, {}},
+               {50, 50, 1, 1, QRect(48, 40, 20, 5)},
+               {50, 50, kinds, 0, {}},
+               {50, 50, 0, colours, {}},
+               {50, 50, 32, 0, {}}};
+  QImage noise(100, 100, QImage::Format_RGB32);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) noise.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) % 256));
+  const QImage* const sheets[] = {&pins, &other, nullptr};
+  for (const QImage* sheet : sheets)
+    for (const Case& c : cases) {
+      picture = noise;
+      canvas->SetClip(c.clip);
+      Platform::TMapCanvas map(*canvas, 0.1, 0, 0, scanner, sheet);
+      DrawMarkerPin(map, nullptr, c.x, c.y, static_cast<uint8_t>(c.kind), static_cast<uint8_t>(c.colour));
+      EXPECT_EQ(canvas->CopyMode, Platform::RasterOp::SrcCopy);
+      QImage expected = noise;
+      const bool onSheet = sheet != nullptr && c.kind < 32 && c.colour < 15 && c.kind < kinds && c.colour < colours;
+      if (onSheet) {
+        QImage drawn = noise;
+        Platform::DrawSprite(drawn, c.x - 6, c.y - 13, pins, QRect(0, 13 * c.kind, 13, 13),
+                             QRect(13 * (c.colour + 1), 13 * c.kind, 13, 13));
+        for (int y = 0; y < 100; ++y)
+          for (int x = 0; x < 100; ++x)
+            if (c.clip.isEmpty() || c.clip.contains(x, y)) expected.setPixel(x, y, drawn.pixel(x, y));
+        ASSERT_NE(expected, noise) << c.kind << "," << c.colour;
+      }
+      EXPECT_EQ(canvas->Picture(), expected)
+          << (sheet == &other ? "other format " : "") << c.x << "," << c.y << " pin " << c.kind << "," << c.colour;
+      canvas->SetClip(QRect());
+    }
 }
 
 }  // namespace
