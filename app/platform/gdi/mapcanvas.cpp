@@ -23,10 +23,6 @@ bool CellOnFoundSheet(const QImage* sheet, const TBlockSource& found, int sx, in
 
 }  // namespace
 
-int64_t TMapCanvas::MapPixel(int32_t v, double scale) {
-  return static_cast<int64_t>(std::floor(static_cast<double>(v) * scale));
-}
-
 int32_t TMapCanvas::MapUnit(int64_t pixel, double scale) {
   if (!(scale > 0.0)) return 0;
   const auto unit = [](double v) {
@@ -40,10 +36,6 @@ int32_t TMapCanvas::MapUnit(int64_t pixel, double scale) {
   if (MapPixel(v, scale) == pixel || v == INT32_MAX) return v;
   // No unit on the pixel: v lies before it, v + 1 after it.
   return MapPixel(v + 1, scale) - pixel < pixel - MapPixel(v, scale) ? v + 1 : v;
-}
-
-QPoint TMapCanvas::ToPixel(int32_t x, int32_t y) const {
-  return QPoint(static_cast<int>(MapPixel(x, Scale) - PixelX), static_cast<int>(MapPixel(y, Scale) - PixelY));
 }
 
 bool TMapCanvas::OnScanner(int sx, int sy, int w, int h) const {

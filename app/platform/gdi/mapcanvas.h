@@ -7,6 +7,7 @@
 #pragma once
 #include <QImage>
 #include <QPoint>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/gdi/canvas.h"
@@ -30,14 +31,27 @@ class TMapCanvas {
 
   // The pixel of a map coordinate in the picture of the whole galaxy at the
   // scale.
-  static int64_t MapPixel(int32_t v, double scale);
+  static int64_t MapPixel(int32_t v, double scale) {
+    return static_cast<int64_t>(std::floor(static_cast<double>(v) * scale));
+  }
   // Its inverse: the map coordinate drawn at a pixel of that picture (the one
   // nearest the pixel's middle when several are); where no coordinate falls
   // on the pixel (more than one pixel per unit), the one drawn nearest it.
   static int32_t MapUnit(int64_t pixel, double scale);
 
-  // The pixel of a map point.
-  QPoint ToPixel(int32_t x, int32_t y) const;
+  // The pixel of a map point. The last point asked for keeps its pixel: a
+  // layer asks whether an object reaches the part it draws and the object
+  // then asks again for the same point to draw its symbol.
+  QPoint ToPixel(int32_t x, int32_t y) const {
+    if (x != m_LastX || y != m_LastY || !m_LastKept) {
+      m_LastX = x;
+      m_LastY = y;
+      m_LastPixel =
+          QPoint(static_cast<int>(MapPixel(x, Scale) - PixelX), static_cast<int>(MapPixel(y, Scale) - PixelY));
+      m_LastKept = true;
+    }
+    return m_LastPixel;
+  }
 
   // One w x h cell of the scanner sheet at (sx, sy) to (dx, dy), with the
   // canvas's copy mode. A cell that does not lie wholly on the sheet draws nothing.
@@ -65,6 +79,10 @@ class TMapCanvas {
   // symbols and pins (the sheets stay as they are while the map is drawn).
   const TBlockSource m_Scanner;
   const TBlockSource m_Markers;
+  // The point ToPixel worked out last (each pass has its own context).
+  mutable bool m_LastKept = false;
+  mutable int32_t m_LastX = 0, m_LastY = 0;
+  mutable QPoint m_LastPixel;
 };
 
 }  // namespace Platform

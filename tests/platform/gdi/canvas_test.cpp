@@ -10,6 +10,7 @@
 
 #include "platform/gdi/blit.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/mapcanvas.h"
 #include "platform/text/codepage.h"
 #include "support/qtapp.h"
 
@@ -645,6 +646,23 @@ TEST_F(CanvasShortWays, SymbolCopiesFollowTheClipAndLeaveCopiesOfThePictureAlone
   canvas.CopyRect(15, 8, 9, 7, sheet, found, 3, 4);
   Platform::CopyBlock(other, 15, 8, 9, 7, sheet, 3, 4, Platform::RasterOp::SrcPaint, QRect());
   EXPECT_EQ(canvas.Picture(), other);
+}
+
+TEST_F(CanvasShortWays, EachPointAskedOfTheMapContextGetsItsOwnPixel) {
+  // The context keeps the last point's pixel: a point that differs from it
+  // in either coordinate, or comes back after another, is worked out anew.
+  QImage picture(8, 8, QImage::Format_RGB32);
+  TCanvas canvas(picture);
+  const double scale = 0.0731;
+  const Platform::TMapCanvas map(canvas, scale, 1003, -57, nullptr, nullptr);
+  const auto pixel = [scale](int32_t v, int32_t origin) {
+    return static_cast<int>(std::floor(v * scale) - std::floor(origin * scale));
+  };
+  // (0, 0) first: a context that has worked out no point holds none.
+  const int32_t points[][2] = {{0, 0},       {5000, 7000}, {5000, 7000}, {5000, 7014}, {5014, 7014},
+                               {5000, 7000}, {-40, 7000},  {7000, 5000}, {0, 0},       {2147483647, -2147483647}};
+  for (const auto& p : points)
+    EXPECT_EQ(map.ToPixel(p[0], p[1]), QPoint(pixel(p[0], 1003), pixel(p[1], -57))) << p[0] << "," << p[1];
 }
 
 }  // namespace

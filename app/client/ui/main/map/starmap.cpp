@@ -263,14 +263,19 @@ int NameReach(TObjects& objects, Platform::TCanvas& canvas) {
                   10 + canvas.TextHeight("") + 8);
 }
 
+// The pixel of a map point in the pass under way: MapToPixel, without asking
+// the view and the world again whether the pass is the view's (it is).
+QPoint PassPixel(int32_t x, int32_t y) { return MapPass->ToPixel(x, y); }
+QPoint PassPixel(const TPoint& p) { return MapPass->ToPixel(p.x, p.y); }
+
 // The pixel box of a circle of radius rad about a map point, when it is wide
 // enough to draw (6 pixels or more) and meets the drawn rectangle.
 bool CircleBox(const TPoint& c, int64_t rad, int& l, int& t, int& r, int& b) {
   const TRect box = {static_cast<int32_t>(c.x - rad), static_cast<int32_t>(c.y - rad), static_cast<int32_t>(c.x + rad),
                      static_cast<int32_t>(c.y + rad)};
   if (!MapMeets(box, World().DrawClipRect)) return false;
-  const QPoint lt = MapToPixel(box.left, box.top);
-  const QPoint rb = MapToPixel(box.right, box.bottom);
+  const QPoint lt = PassPixel(box.left, box.top);
+  const QPoint rb = PassPixel(box.right, box.bottom);
   l = lt.x();
   t = lt.y();
   r = rb.x();
@@ -286,7 +291,7 @@ bool CircleBox(const TPoint& c, int64_t rad, int& l, int& t, int& r, int& b) {
 // the part of the view the pass draws (always in a pass over all of it).
 bool ReachesPart(const TPoint& p, int reach) {
   const QRect& part = MapPass->Canvas.Clip();
-  return part.isEmpty() || part.adjusted(-reach, -reach, reach, reach).contains(MapToPixel(p));
+  return part.isEmpty() || part.adjusted(-reach, -reach, reach, reach).contains(PassPixel(p));
 }
 
 // The pixel box of a scan range of an object of the kind, as its layer
@@ -350,7 +355,7 @@ void TakeShipCount(const TListObject* o) {
   if (o->Type() != otFleet || o->IsHidden() || !ReachesPart(o->Position, kCountReach)) return;
   const int32_t count = ShipCountShown(o);
   if (count == 0) return;
-  const QPoint p = MapToPixel(o->Position);
+  const QPoint p = PassPixel(o->Position);
   const TColor colour = (DrawFlags & dfPlayerColours) != 0 ? PlayerColor(o->Object.IdOwner) : Platform::clWhite;
   ShipCountMarks.push_back({p.x(), p.y(), count, ShipCountLift(o), colour});
 }
@@ -361,7 +366,7 @@ void TakeShipCount(const TListObject* o) {
 bool CountReachesPart(const TPoint& p) {
   const QRect& part = MapPass->Canvas.Clip();
   if (part.isEmpty()) return true;
-  const QPoint at = MapToPixel(p);
+  const QPoint at = PassPixel(p);
   return at.x() >= part.left() - kCountReach && at.x() <= part.right() + kCountReach && at.y() >= part.top() &&
          at.y() <= part.bottom() + kCountReach;
 }
@@ -542,7 +547,7 @@ int ObjectReachAbove() {
 bool ObjectReachesPart(const TPoint& p) {
   const QRect& part = MapPass->Canvas.Clip();
   if (part.isEmpty()) return true;
-  const QPoint at = MapToPixel(p);
+  const QPoint at = PassPixel(p);
   return at.x() >= part.left() - kObjectReach && at.x() <= part.right() + kObjectReach &&
          at.y() >= part.top() - kObjectReachBelow && at.y() <= part.bottom() + ObjectReachAbove();
 }
@@ -691,7 +696,7 @@ void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
     if (o->IsHidden() || !InRect(World().DrawClipRect, o->Position.x, o->Position.y)) return;
     const TString name = o->GetName();
     if (name.IsBlank()) return;
-    const QPoint p = MapToPixel(o->Position);
+    const QPoint p = PassPixel(o->Position);
     const int width = canvas.TextWidth(name.c_str());
     // A name whose box (with a glyph's overhang) misses the area draws nothing there.
     if (!area.isEmpty() &&
@@ -713,7 +718,7 @@ void DrawSectorShipCounts(TSector& sector) {
   ForEachOfType(sector, otFleet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(World().DrawClipRect, o->Position.x, o->Position.y) || !CountReachesPart(o->Position))
       return;
-    const QPoint p = MapToPixel(o->Position);
+    const QPoint p = PassPixel(o->Position);
     const int lift = ShipCountLift(o);
     // The text stands in the rows from `lift` + its height above the point
     // to `lift` + 1 above it: a count whose rows miss the part draws nothing there.
