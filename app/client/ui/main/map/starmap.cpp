@@ -708,27 +708,36 @@ void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
   });
 }
 
-void DrawSectorShipCounts(TSector& sector) {
+namespace {
+
+// A fleet's ship count at its pixel, when its rows meet the part of the view
+// the pass draws (`high`: the counts' text height).
+void DrawShipCountAt(const TListObject* o, const QPoint& p, int high) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   const QRect& part = canvas.Clip();
-  const int high = canvas.TextHeight("");
   // The digits leave a row or more of their text's box clear above and
   // below them; a row more is left for a font whose glyphs spill over.
   constexpr int kGlyphSpill = 1;
+  const int lift = ShipCountLift(o);
+  // The text stands in the rows from `lift` + its height above the point
+  // to `lift` + 1 above it: a count whose rows miss the part draws nothing there.
+  if (!part.isEmpty() &&
+      (p.y() - lift - high - kGlyphSpill > part.bottom() || p.y() - lift - 1 + kGlyphSpill < part.top()))
+    return;
+  const int32_t count = ShipCountShown(o);
+  if (count == 0) return;
+  if ((DrawFlags & dfPlayerColours) != 0) canvas.Font.Color = PlayerColor(o->Object.IdOwner);
+  DrawShipCountText(canvas, p, count, lift);
+}
+
+}  // namespace
+
+void DrawSectorShipCounts(TSector& sector) {
+  const int high = MapPass->Canvas.TextHeight("");
   ForEachOfType(sector, otFleet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(World().DrawClipRect, o->Position.x, o->Position.y) || !CountReachesPart(o->Position))
       return;
-    const QPoint p = PassPixel(o->Position);
-    const int lift = ShipCountLift(o);
-    // The text stands in the rows from `lift` + its height above the point
-    // to `lift` + 1 above it: a count whose rows miss the part draws nothing there.
-    if (!part.isEmpty() &&
-        (p.y() - lift - high - kGlyphSpill > part.bottom() || p.y() - lift - 1 + kGlyphSpill < part.top()))
-      return;
-    const int32_t count = ShipCountShown(o);
-    if (count == 0) return;
-    if ((DrawFlags & dfPlayerColours) != 0) canvas.Font.Color = PlayerColor(o->Object.IdOwner);
-    DrawShipCountText(canvas, p, count, lift);
+    DrawShipCountAt(o, PassPixel(o->Position), high);
   });
 }
 
@@ -822,6 +831,101 @@ void SortStrokesIntoParts() {
   });
 }
 
+// The objects of each part of the whole pass, and the fleets whose ship
+// counts reach it, in the order the layers meet them (the sectors in index
+// order, each sector's objects in list order), with their pixels: filed once
+// per pass from each object's pixel, where each part walking the sectors
+// near it met most objects in several parts and worked out their pixels
+// each time. Filed in runs of sectors side by side, as the strokes are.
+struct TPlacedObject {
+  TListObject* object;
+  QPoint pixel;
+};
+std::vector<std::vector<std::vector<TPlacedObject>>> WholePartsObjects;  // [run][part]
+std::vector<std::vector<std::vector<TPlacedObject>>> WholePartsCounts;   // [run][part]
+size_t WholeObjectRuns = 0;
+
+void SortObjectsIntoParts(TObjects& objects) {
+  WholeObjectRuns = 0;
+  if (WholeParts.empty()) return;
+  const int first = WholeParts.front().top(), last = WholeParts.back().bottom();
+  // The part of each row of the parts (they follow each other down the view).
+  std::vector<uint32_t> partOfRow(static_cast<size_t>(last - first + 1));
+  for (uint32_t k = 0; k < WholeParts.size(); ++k)
+    for (int y = WholeParts[k].top(); y <= WholeParts[k].bottom(); ++y) partOfRow[static_cast<size_t>(y - first)] = k;
+  // The parts span the view's width: whether a mark reaches across into
+  // them is the same for all of them.
+  const int left = WholeParts.front().left(), right = WholeParts.front().right();
+  const TRect clip = World().DrawClipRect;
+  const bool counts = (DrawFlags & dfShipCounts) != 0;
+  const int above = ObjectReachAbove();
+  std::vector<uint32_t> sectors;
+  ForSectors(objects, clip, [&](TSector& s) { sectors.push_back(static_cast<uint32_t>(&s - &objects.Sector(0))); });
+  // A run of fewer sectors costs more in waking a thread than it saves.
+  constexpr size_t kLeastRun = 16;
+  const size_t threads = MapState().BackBuffer->DrawThreads();
+  const size_t runs = std::clamp<size_t>(sectors.size() / kLeastRun, 1, threads * 2);
+  // The lists keep what they took from one redraw to the next.
+  if (WholePartsObjects.size() < runs) WholePartsObjects.resize(runs);
+  if (WholePartsCounts.size() < runs) WholePartsCounts.resize(runs);
+  for (size_t r = 0; r < runs; ++r) {
+    WholePartsObjects[r].resize(WholeParts.size());
+    WholePartsCounts[r].resize(WholeParts.size());
+  }
+  WholeObjectRuns = runs;
+  // Each object's pixel as the pass's ToPixel gives it (the threads share
+  // no context).
+  const double scale = MapPass->Scale;
+  const int64_t originX = MapPass->PixelX, originY = MapPass->PixelY;
+  const auto pixelOf = [scale, originX, originY](const TPoint& p) {
+    return QPoint(static_cast<int>(Platform::TMapCanvas::MapPixel(p.x, scale) - originX),
+                  static_cast<int>(Platform::TMapCanvas::MapPixel(p.y, scale) - originY));
+  };
+  // Into the parts whose rows meet [from, to].
+  const auto file = [&](std::vector<std::vector<TPlacedObject>>& parts, const TPlacedObject& placed, int from, int to) {
+    from = std::max(from, first);
+    to = std::min(to, last);
+    if (from > to) return;
+    const uint32_t a = partOfRow[static_cast<size_t>(from - first)], b = partOfRow[static_cast<size_t>(to - first)];
+    for (uint32_t k = a; k <= b; ++k) parts[k].push_back(placed);
+  };
+  const auto fileRun = [&](size_t r) {
+    std::vector<std::vector<TPlacedObject>>& inParts = WholePartsObjects[r];
+    std::vector<std::vector<TPlacedObject>>& countParts = WholePartsCounts[r];
+    for (std::vector<TPlacedObject>& list : inParts) list.clear();
+    for (std::vector<TPlacedObject>& list : countParts) list.clear();
+    const size_t from = sectors.size() * r / runs, to = sectors.size() * (r + 1) / runs;
+    for (size_t i = from; i < to; ++i) {
+      for (TListObject* o = objects.Sector(sectors[i]).Head(lsType); o != nullptr; o = o->NextType()) {
+        if (!InRect(clip, o->Position.x, o->Position.y)) continue;
+        const TPlacedObject placed{o, pixelOf(o->Position)};
+        const int x = placed.pixel.x(), y = placed.pixel.y();
+        // As ObjectReachesPart and CountReachesPart find it for each part.
+        if (x >= left - kObjectReach && x <= right + kObjectReach)
+          file(inParts, placed, y - above, y + kObjectReachBelow);
+        if (counts && o->Type() == otFleet && !o->IsHidden() && x >= left - kCountReach && x <= right + kCountReach)
+          file(countParts, placed, y - kCountReach, y);
+      }
+    }
+  };
+  if (runs == 1) return fileRun(0);
+  std::atomic<size_t> next{0};
+  MapState().BackBuffer->RunOnDrawThreads([&](unsigned) {
+    for (size_t r = next++; r < runs; r = next++) fileRun(r);
+  });
+}
+
+// The objects filed for a part of a whole pass, each as DrawObject draws it
+// in that part.
+void DrawPlacedObjects(const std::vector<TPlacedObject>& placed) {
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < placed.size() && i < kAhead; ++i) AskForObject(placed[i].object);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    if (i + kAhead < placed.size()) AskForObject(placed[i + kAhead].object);
+    placed[i].object->Draw(*MapPass);
+  }
+}
+
 // The number of a part of the whole pass under way (-1: no such part).
 int WholePartNumber(const QRect& part) {
   const auto at = std::lower_bound(WholeParts.begin(), WholeParts.end(), part.top(),
@@ -870,11 +974,15 @@ void DrawWholeStarMap(TObjects& objects, bool background) {
                               &MapState().BackBuffer->MarkerSheet);
     MapPass = &pass;
     SortStrokesIntoParts();
+    SortObjectsIntoParts(objects);
     MapPass = nullptr;
   }
   // Passes over parts drawn later (also after a failure) are no parts of it.
   struct TPartsEnd {
-    ~TPartsEnd() { WholeParts.clear(); }
+    ~TPartsEnd() {
+      WholeParts.clear();
+      WholeObjectRuns = 0;
+    }
   } partsEnd;
   // The parts cover the whole view: each draws the background under it.
   MapState().BackBuffer->DrawParts(WholeParts, [&objects, background](const QRect& part, Platform::TCanvas& canvas) {
@@ -1116,7 +1224,14 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   // layer asks are those the objects' layer asks).
   ShipCountMarks.clear();
   TakeShipCounts = area.whole && (DrawFlags & dfShipCounts) != 0;
-  ForSectors(objects, Meet(clip, area.Reach(kObjectReach)), [](TSector& s) { DrawSectorObjects(s); });
+  // A part of a whole pass draws the objects filed for it.
+  const int wholePart = area.whole || WholeObjectRuns == 0 ? -1 : WholePartNumber(area.pixels);
+  if (wholePart >= 0) {
+    for (size_t r = 0; r < WholeObjectRuns; ++r)
+      DrawPlacedObjects(WholePartsObjects[r][static_cast<size_t>(wholePart)]);
+  } else {
+    ForSectors(objects, Meet(clip, area.Reach(kObjectReach)), [](TSector& s) { DrawSectorObjects(s); });
+  }
   TakeShipCounts = false;
   // 10. Marker pins (a polyline's pins stand at its points, in any sector).
   if (markers) ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerPins(s); });
@@ -1157,6 +1272,11 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
         if ((DrawFlags & dfPlayerColours) != 0) canvas.Font.Color = mark.colour;
         DrawShipCountText(canvas, QPoint(mark.x, mark.y), mark.count, mark.lift);
       }
+    } else if (wholePart >= 0) {
+      const int high = canvas.TextHeight("");
+      for (size_t r = 0; r < WholeObjectRuns; ++r)
+        for (const TPlacedObject& placed : WholePartsCounts[r][static_cast<size_t>(wholePart)])
+          DrawShipCountAt(placed.object, placed.pixel, high);
     } else {
       ForSectors(objects, Meet(clip, area.Reach(kCountReach)), [](TSector& s) { DrawSectorShipCounts(s); });
     }
