@@ -217,27 +217,38 @@ void TCanvas::SetClip(const QRect& clip) {
 }
 
 const QFont& TCanvas::Face() const {
-  if (!m_FaceMade || m_FaceSpec.Name != Font.Name || m_FaceSpec.Height != Font.Height || m_FaceSpec.Bold != Font.Bold ||
-      m_FaceSpec.Italic != Font.Italic) {
-    m_Face = MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic);
-    m_pMetrics = std::make_unique<QFontMetrics>(m_Face);
-    m_FaceHeight = m_pMetrics->height();
-    m_FaceSpec = Font;
-    m_FaceMade = true;
-    m_FaceKey =
-        Font.Name + '\x01' + std::to_string(Font.Height) + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "") + '\x01';
-  }
-  return m_Face;
+  const auto same = [this](const TFontSpec& spec) {
+    return spec.Height == Font.Height && spec.Bold == Font.Bold && spec.Italic == Font.Italic && spec.Name == Font.Name;
+  };
+  if (m_pFace != nullptr && same(m_pFace->Spec)) return m_pFace->Font;
+  for (const std::unique_ptr<TFace>& face : m_Faces)
+    if (same(face->Spec)) {
+      m_pFace = face.get();
+      return m_pFace->Font;
+    }
+  // A bounded store: a few fonts, used over and over.
+  constexpr size_t kMostFaces = 32;
+  if (m_Faces.size() >= kMostFaces) m_Faces.erase(m_Faces.begin());
+  auto face = std::make_unique<TFace>();
+  face->Spec = Font;
+  face->Font = MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic);
+  face->Metrics = std::make_unique<QFontMetrics>(face->Font);
+  face->Height = face->Metrics->height();
+  face->Key =
+      Font.Name + '\x01' + std::to_string(Font.Height) + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "") + '\x01';
+  m_pFace = face.get();
+  m_Faces.push_back(std::move(face));
+  return m_pFace->Font;
 }
 
 int TCanvas::FaceHeight() const {
   Face();
-  return m_FaceHeight;
+  return m_pFace->Height;
 }
 
 const QFontMetrics& TCanvas::Metrics() const {
   Face();
-  return *m_pMetrics;
+  return *m_pFace->Metrics;
 }
 
 void TCanvas::FlushLines() {
@@ -1025,9 +1036,9 @@ TCanvas::TLaidText& TCanvas::Laid(const char* text) {
     m_pLastLaid = nullptr;
     m_LaidCount = 0;
   }
-  if (m_pFaceLaid == nullptr || m_FaceLaidKey != m_FaceKey) {
-    m_pFaceLaid = &m_Laid[m_FaceKey];
-    m_FaceLaidKey = m_FaceKey;
+  if (m_pFaceLaid == nullptr || m_FaceLaidKey != m_pFace->Key) {
+    m_pFaceLaid = &m_Laid[m_pFace->Key];
+    m_FaceLaidKey = m_pFace->Key;
   }
   const std::string_view key(text);
   // A text is often measured and then drawn: the last one is at hand.

@@ -217,11 +217,18 @@ class TCanvas {
   std::unique_ptr<QPainter> m_pPainter;
   QPoint m_PenPos;
   QRect m_Clip;
-  mutable TFontSpec m_FaceSpec;
-  mutable bool m_FaceMade = false;
-  mutable QFont m_Face;
-  mutable std::unique_ptr<QFontMetrics> m_pMetrics;
-  mutable int m_FaceHeight = 0;
+  // The fonts made so far, kept: the map's layers go from one font to the
+  // next and back on every pass, and making a font and asking its metrics
+  // costs far more than the texts of a part drawn in it.
+  struct TFace {
+    TFontSpec Spec;
+    QFont Font;
+    std::unique_ptr<QFontMetrics> Metrics;
+    int Height = 0;
+    std::string Key;  // of the laid texts
+  };
+  mutable std::vector<std::unique_ptr<TFace>> m_Faces;
+  mutable const TFace* m_pFace = nullptr;  // Font's
   // The font the painter holds.
   bool m_PainterFaceSet = false;
   TFontSpec m_PainterFaceSpec;
@@ -232,7 +239,6 @@ class TCanvas {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   using TLaidTexts = std::unordered_map<std::string, std::unique_ptr<TLaidText>, TTextHash, std::equal_to<>>;
-  mutable std::string m_FaceKey;
   std::unordered_map<std::string, TLaidTexts> m_Laid;
   TLaidTexts* m_pFaceLaid = nullptr;
   std::string m_FaceLaidKey;

@@ -465,6 +465,55 @@ TEST_F(CanvasShortWays, TextsLaidOutOnceDrawTheToolkitsPixels) {
   EXPECT_EQ(ours, theirs) << "one text in each face in turn";
 }
 
+TEST_F(CanvasShortWays, FacesTakenUpAgainMeasureAndDrawAsWhenFirstMade) {
+  // The map's layers go from one face to another and back on every pass,
+  // and more faces than the canvas keeps: each text measures and draws as
+  // in its face made anew.
+  struct Face {
+    const char* name;
+    int height;
+    bool bold;
+  };
+  std::vector<Face> faces = {{"MS Sans Serif", -7, false}, {"MS Serif", -12, false}, {"MS Sans Serif", -7, true}};
+  for (int height = -6; height >= -45; --height) faces.push_back({"MS Serif", height, false});
+  faces.push_back({"MS Sans Serif", -7, false});
+  faces.push_back({"MS Sans Serif", -11, false});
+  faces.push_back({"MS Serif", -12, false});
+  faces.push_back({"MS Sans Serif", -7, true});
+  QImage ours = Noise(200, 24 * static_cast<int>(faces.size())), theirs = ours;
+  {
+    TCanvas canvas(ours);
+    canvas.Font.Color = Platform::MakeColor(250, 240, 10);
+    for (size_t i = 0; i < faces.size(); ++i) {
+      const Face& f = faces[i];
+      canvas.Font.Name = f.name;
+      canvas.Font.Height = f.height;
+      canvas.Font.Bold = f.bold;
+      const QFontMetrics metrics(Platform::MakeFont(f.name, f.height, f.bold));
+      EXPECT_EQ(canvas.TextWidth("Kol 17"), metrics.horizontalAdvance("Kol 17")) << i;
+      EXPECT_EQ(canvas.TextHeight("Kol 17"), metrics.height()) << i;
+      // Solid and clear brushes: the painter's face and the laid glyphs.
+      canvas.Brush.Style = i % 2 == 0 ? Platform::BrushStyle::Solid : Platform::BrushStyle::Clear;
+      canvas.Brush.Color = Platform::MakeColor(0, 0, 120);
+      canvas.TextOut(3, 24 * static_cast<int>(i), "Kol 17");
+    }
+  }
+  {
+    QPainter painter(&theirs);
+    painter.setPen(QColor(250, 240, 10));
+    for (size_t i = 0; i < faces.size(); ++i) {
+      const QFont font = Platform::MakeFont(faces[i].name, faces[i].height, faces[i].bold);
+      const QFontMetrics metrics(font);
+      const int top = 24 * static_cast<int>(i);
+      if (i % 2 == 0)
+        painter.fillRect(QRect(3, top, metrics.horizontalAdvance("Kol 17"), metrics.height()), QColor(0, 0, 120));
+      painter.setFont(font);
+      painter.drawText(QPoint(3, top + metrics.ascent()), "Kol 17");
+    }
+  }
+  EXPECT_EQ(ours, theirs);
+}
+
 TEST_F(CanvasShortWays, TextsDrawnTogetherKeepTheirPlaceAmongTheFigures) {
   // Overlapping texts with a clear brush in two colours and two faces, with
   // a block copy and a filled rectangle between them: each lies over what
