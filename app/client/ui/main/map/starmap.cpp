@@ -790,14 +790,22 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas);
 // those of the r-th stretch of the strokes, so the runs of a part one after
 // the other are its strokes in order.
 std::vector<QRect> WholeParts;
+// The part of each row of the parts, from the first part's top (they follow
+// each other down the view): what reaches a run of rows is filed into the
+// parts of its first and last row and those between.
+std::vector<uint32_t> WholePartOfRow;
+void FindWholePartOfRow() {
+  WholePartOfRow.clear();
+  if (WholeParts.empty()) return;
+  for (uint32_t k = 0; k < WholeParts.size(); ++k)
+    WholePartOfRow.resize(WholeParts[k].bottom() - WholeParts.front().top() + 1, k);
+}
 std::vector<std::vector<std::vector<uint32_t>>> WholePartsStrokes;  // [run][part]
 size_t WholeStrokeRuns = 0;
 
 void SortStrokesIntoParts() {
   WholeStrokeRuns = 0;
   if ((DrawFlags & dfPaths) == 0 || WholeParts.empty()) return;
-  std::vector<int> tops;
-  for (const QRect& part : WholeParts) tops.push_back(part.top());
   const int64_t oy = MapPass->PixelY, first = WholeParts.front().top(), last = WholeParts.back().bottom();
   const std::vector<TPathStroke>& strokes = Strokes();
   // A stretch of fewer strokes costs more in waking a thread than it saves.
@@ -818,10 +826,9 @@ void SortStrokesIntoParts() {
       const int64_t top = std::max(std::min(s.Y1, s.Y2) - oy - 8, first);
       const int64_t bottom = std::min(std::max(s.Y1, s.Y2) - oy + 8, last);
       if (top > bottom) continue;
-      // The band holding each end: the last one starting at or above it.
-      const auto a = std::upper_bound(tops.begin(), tops.end(), static_cast<int>(top)) - tops.begin() - 1;
-      const auto b = std::upper_bound(tops.begin(), tops.end(), static_cast<int>(bottom)) - tops.begin() - 1;
-      for (auto k = a; k <= b; ++k) parts[static_cast<size_t>(k)].push_back(i);
+      const uint32_t a = WholePartOfRow[static_cast<size_t>(top - first)];
+      const uint32_t b = WholePartOfRow[static_cast<size_t>(bottom - first)];
+      for (uint32_t k = a; k <= b; ++k) parts[k].push_back(i);
     }
   };
   if (runs == 1) return file(0);
@@ -849,10 +856,6 @@ void SortObjectsIntoParts(TObjects& objects) {
   WholeObjectRuns = 0;
   if (WholeParts.empty()) return;
   const int first = WholeParts.front().top(), last = WholeParts.back().bottom();
-  // The part of each row of the parts (they follow each other down the view).
-  std::vector<uint32_t> partOfRow(static_cast<size_t>(last - first + 1));
-  for (uint32_t k = 0; k < WholeParts.size(); ++k)
-    for (int y = WholeParts[k].top(); y <= WholeParts[k].bottom(); ++y) partOfRow[static_cast<size_t>(y - first)] = k;
   // The parts span the view's width: whether a mark reaches across into
   // them is the same for all of them.
   const int left = WholeParts.front().left(), right = WholeParts.front().right();
@@ -886,7 +889,8 @@ void SortObjectsIntoParts(TObjects& objects) {
     from = std::max(from, first);
     to = std::min(to, last);
     if (from > to) return;
-    const uint32_t a = partOfRow[static_cast<size_t>(from - first)], b = partOfRow[static_cast<size_t>(to - first)];
+    const uint32_t a = WholePartOfRow[static_cast<size_t>(from - first)];
+    const uint32_t b = WholePartOfRow[static_cast<size_t>(to - first)];
     for (uint32_t k = a; k <= b; ++k) parts[k].push_back(placed);
   };
   const auto fileRun = [&](size_t r) {
@@ -968,6 +972,7 @@ void DrawWholeStarMap(TObjects& objects, bool background) {
   }
   FindWholePassState(objects, MapState().BackBuffer->Canvas());
   WholeParts = WholePassParts(MapState().BackBuffer->DrawThreads());
+  FindWholePartOfRow();
   {
     Platform::TMapCanvas pass(MapState().BackBuffer->Canvas(), MapState().BackBuffer->Scale, World().VisibleRect.left,
                               World().VisibleRect.top, &MapState().BackBuffer->ScannerSheet,
