@@ -331,6 +331,7 @@ bool TBackBuffer::MovePicture() {
   // The arrowheads' boxes as small parts of their own: merged into the
   // region, they would cut its columns into pieces at their rows.
   for (const QRect& r : ArrowParts(arrows, strips, all)) rects.push_back(r);
+  m_ScreenMove = {true, QPoint(-ix, -iy), QRect(0, 0, ow, oh), MapState().FocusMarkerRect};
   for (const QRect& r : rects) DrawBackground(r);
   DrawStarMapParts(*World().ObjectDatabase, rects);
   MovedParts = std::move(rects);
@@ -556,6 +557,10 @@ void TBackBuffer::DragView(const TPoint& from, const TPoint& to) {
 }
 
 void TBackBuffer::PaintScanner() {
+  const TScreenMove move = m_ScreenMove;
+  m_ScreenMove = TScreenMove();
+  const bool drawnOn = m_ScreenDrawnOn;
+  m_ScreenDrawnOn = false;
   m_pCanvas->Picture();
   const QSize box = PaintBoxSize();
   if (m_Screen.size() != box) m_Screen = QImage(box, QImage::Format_RGB32);
@@ -573,7 +578,18 @@ void TBackBuffer::PaintScanner() {
   }
   const QRect client = Platform::WinRect(ClientRect.left, ClientRect.top, ClientRect.right, ClientRect.bottom);
   Platform::BitBlt(m_Screen, client.x(), client.y(), client.width(), client.height(), m_Bitmap, client.x(), client.y());
-  ShowOnPaintBox(m_Screen.rect());
+  if (move.Pending && !drawnOn && m_pScanner != nullptr && client == m_Bitmap.rect()) {
+    // The paint box moves what it showed of the old picture with it (the
+    // window system copies it where it can) and repaints the rest: what it
+    // could not move, the parts drawn anew and the focus arrow's old place.
+    const QRect area = move.Old.united(move.Old.translated(move.By)).intersected(client);
+    m_pScanner->scroll(move.By.x(), move.By.y(), area);
+    for (const QRect& r : QRegion(client).subtracted(area.translated(move.By).intersected(area))) ShowOnPaintBox(r);
+    for (const QRect& part : MovedParts) ShowOnPaintBox(part);
+    if (!move.Arrow.isNull()) ShowOnPaintBox(move.Arrow.translated(move.By));
+  } else {
+    ShowOnPaintBox(m_Screen.rect());
+  }
   DrawFocusMarker(BlinkState);
 }
 
