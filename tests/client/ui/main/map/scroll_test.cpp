@@ -376,6 +376,21 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
       EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", " << box.width() << "x" << box.height();
     }
   }
+  // The long names whose planets one edge leaves out or takes in are drawn
+  // again in boxes of their own: narrowed at zoom 4, the box redraws two
+  // strips as wide as a mark reaches along its new edges, not as wide as
+  // half the longest name there.
+  DrawFlags = (DrawFlags & ~dfViewFilter) | dfNormal;
+  view->SetPaintBoxSize(640, 300);
+  Show(4, size / 2 + 1234, size / 2 - 987);
+  view->Recenter();
+  PaintStarMap();
+  view->SetPaintBoxSize(400, 300);
+  view->Recenter();
+  int columns = 0;
+  for (const QRect& part : view->MovedParts) columns += part.height() == 300 ? part.width() : 0;
+  EXPECT_EQ(columns, 2 * (kMarkOverhang + 1));
+  EXPECT_EQ(Difference(), "");
   // With another redraw waiting the new size waits for it, drawn whole.
   Server().UniverseState |= usRedrawMap;
   const uint32_t moved = view->MovedPictures;
