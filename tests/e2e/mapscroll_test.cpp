@@ -3,10 +3,18 @@
 // move uncovered, and the map then shows the very picture a whole redraw of
 // the view draws; a message that changes the world before the next press
 // gets that press a whole redraw. The command area hidden and shown again
-// (Ctrl+S) moves the picture into the new width the same way.
+// (Ctrl+S) moves the picture into the new width the same way. After each
+// press and key the window shows the map's screen picture, pixel for
+// pixel, though its paint box moved what it showed rather than painting it
+// all again.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <cstdint>
 #include <string>
 
 #include "client/foundation/config/serverstate.h"
@@ -37,9 +45,41 @@ class MapScrollRun : public TestSupport::DemoProgramTest {
   }
 };
 
+// Whether the window shows the map's screen picture where the paint box
+// stands, once the window has painted what it was asked to (empty) or how
+// many pixels differ; and how many pixels of the paint box that painted.
+std::string ShownDiffers(int64_t& painted) {
+  struct TPaintedArea : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) area += int64_t{r.width()} * r.height();
+      return false;
+    }
+    int64_t area = 0;
+  } paints;
+  QWidget* box = MainWindow()->Scanner;
+  box->installEventFilter(&paints);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  box->removeEventFilter(&paints);
+  painted = paints.area;
+  const QRect client = MapState().BackBuffer->Bitmap().rect();
+  const QPoint at = box->mapTo(MainWindow(), QPoint(0, 0));
+  const QImage shown = QGuiApplication::primaryScreen()
+                           ->grabWindow(MainWindow()->winId(), at.x(), at.y(), client.width(), client.height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  const QImage screen = MapState().BackBuffer->Screen().copy(client);
+  if (shown.size() != screen.size()) return "the window shows another size";
+  int n = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) n += shown.pixel(x, y) != screen.pixel(x, y) ? 1 : 0;
+  return n == 0 ? std::string() : std::to_string(n) + " pixels";
+}
+
 TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
   int stage = 0, presses = 0, settle = 0, moved = 0, resized = 0, toggledMoved = 0;
-  std::string differences;
+  std::string differences, shownDifferences;
   bool wholeAfterChange = false;
   TWatch run;
   run.step = [&](const std::function<void()>& finish) {
@@ -68,6 +108,9 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
         bar->triggerAction(presses % 3 == 2 ? QAbstractSlider::SliderSingleStepSub
                                             : QAbstractSlider::SliderSingleStepAdd);
         if (MapState().BackBuffer->MovedPictures != before) ++moved;
+        int64_t painted = 0;
+        if (const std::string n = ShownDiffers(painted); !n.empty())
+          shownDifferences += " press " + std::to_string(presses) + ": " + n;
         const QImage picture = MapState().BackBuffer->Bitmap().copy();
         PaintStarMap();  // the whole view drawn again
         if (picture != MapState().BackBuffer->Bitmap()) differences += " press " + std::to_string(presses);
@@ -97,6 +140,15 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
         if (MapState().BackBuffer->Bitmap().width() != width) ++resized;
         if (MapState().BackBuffer->MovedPictures != before && (Server().UniverseState & usRedrawMap) == 0)
           ++toggledMoved;
+        int64_t painted = 0;
+        if (const std::string n = ShownDiffers(painted); !n.empty())
+          shownDifferences += " command area " + std::to_string(stage) + ": " + n;
+        // The paint box moved what it showed: it painted the uncovered
+        // columns, the strips along the edges and the region the command
+        // area left, not all of itself.
+        const QWidget* box = MainWindow()->Scanner;
+        if (painted >= int64_t{box->width()} * box->height() * 9 / 10)
+          shownDifferences += " command area " + std::to_string(stage) + ": painted " + std::to_string(painted);
         const QImage picture = MapState().BackBuffer->Bitmap().copy();
         PaintStarMap();
         if (picture != MapState().BackBuffer->Bitmap()) differences += " command area " + std::to_string(stage);
@@ -115,6 +167,7 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
   // have been drawn whole), and each moved picture was the whole redraw's.
   EXPECT_GE(moved, 6);
   EXPECT_EQ(differences, "");
+  EXPECT_EQ(shownDifferences, "");
   EXPECT_TRUE(wholeAfterChange);
   EXPECT_EQ(resized, 2);
   EXPECT_EQ(toggledMoved, 2) << "the command area's key drew the map whole";

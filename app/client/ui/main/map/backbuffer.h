@@ -81,8 +81,12 @@ class TBackBuffer {
   // block, with the focus arrow drawn on it alone).
   QImage& Bitmap() { return m_Bitmap; }
   const QImage& Screen() const { return m_Screen; }
-  // The paint box's picture for lines drawn over the map between two copies.
-  QImage& ScreenPicture() { return m_Screen; }
+  // The paint box's picture for lines drawn over the map between two copies
+  // (the next copy then shows the paint box whole).
+  QImage& ScreenPicture() {
+    m_ScreenDrawnOn = true;
+    return m_Screen;
+  }
   Platform::TCanvas& Canvas() { return *m_pCanvas; }
 
   // The controls of the main window the view lays out: the paint box "Scanner"
@@ -202,6 +206,19 @@ class TBackBuffer {
 
   QImage m_Bitmap;
   QImage m_Screen;
+  // How the last moved picture moved (by: pixels, new less old), the old
+  // picture's rectangle and where the focus arrow stood on the screen
+  // before, until the next copy to the screen: the paint box moves what it
+  // shows by as much and repaints only the rest, rather than all of it,
+  // unless lines were drawn over the screen's picture since its last copy.
+  struct TScreenMove {
+    bool Pending = false;
+    QPoint By;
+    QRect Old;
+    QRect Arrow;
+  };
+  TScreenMove m_ScreenMove;
+  bool m_ScreenDrawnOn = false;
   // The last pass's picture when the paint box changed size after it, until
   // the next redraw has moved it into the new size or drawn anew.
   QImage m_KeptPicture;

@@ -248,24 +248,24 @@ bool TBackBuffer::MovePicture() {
   }
 
   // A mark whose point the old or the new drawing rectangle leaves out, next
-  // to an edge of the view, reaches this far in; a name as far as half its
-  // width. The names that matter are those whose points only one of the two
-  // rectangles holds.
-  int reachAcross = kMarkOverhang + 1;
+  // to an edge of the view, reaches this far in. A name reaches as far as
+  // half its width: the names whose points only one of the two rectangles
+  // holds are redrawn in boxes of their own, as the arrowheads are, rather
+  // than in strips as wide as half the widest name along the edges.
+  const int reachAcross = kMarkOverhang + 1;
+  std::vector<QRect> boxes;
   if (across) {
-    const TRect strips[2] = {{std::min(wasClip.left, World().DrawClipRect.left), World().DrawClipRect.top,
-                              std::max(wasClip.left, World().DrawClipRect.left), World().DrawClipRect.bottom},
-                             {std::min(wasClip.right, World().DrawClipRect.right), World().DrawClipRect.top,
-                              std::max(wasClip.right, World().DrawClipRect.right), World().DrawClipRect.bottom}};
-    int widest = 0;
+    const TRect& now = World().DrawClipRect;
+    const int32_t top = std::min(wasClip.top, now.top), bottom = std::max(wasClip.bottom, now.bottom);
+    const TRect strips[2] = {{std::min(wasClip.left, now.left), top, std::max(wasClip.left, now.left), bottom},
+                             {std::min(wasClip.right, now.right), top, std::max(wasClip.right, now.right), bottom}};
     for (const TRect& strip : strips)
       for (uint32_t i = 0; i < World().ObjectDatabase->SectorTotal(); ++i) {
         TSector& sector = World().ObjectDatabase->Sector(i);
         if (sector.Rect.left <= strip.right && sector.Rect.right >= strip.left && sector.Rect.top <= strip.bottom &&
             sector.Rect.bottom >= strip.top)
-          widest = std::max(widest, WidestPlanetName(sector, strip));
+          ChangedPlanetNameBoxes(sector, strip, wasClip, now, boxes);
       }
-    reachAcross = std::max(reachAcross, widest / 2 + 4);
   }
   const int reachDown = kMarkOverhang + 1;
 
@@ -298,17 +298,16 @@ bool TBackBuffer::MovePicture() {
   // The arrowheads of lines the old or the new view cuts sit in the middle
   // of the part inside that view.
   const TClipBounds oldBounds = {0, ow - 1, 0, oh - 1};
-  std::vector<QRect> arrows;
   if ((DrawFlags & dfPaths) != 0) {
     // The strokes that reach either view (collected again first when the
     // view has left the area the last collection was for).
     const std::vector<TPathStroke>& strokes = PathStrokesOfPass(*World().ObjectDatabase, all.united(old));
-    CutArrowBoxes(strokes, ArrowStrokesOfPass(), oldX, oldY, oldBounds, newX, newY, arrows);
+    CutArrowBoxes(strokes, ArrowStrokesOfPass(), oldX, oldY, oldBounds, newX, newY, boxes);
   }
   if (MarkerFilterMode != fiNone)
     for (uint32_t i : MarkerSectorsOfPass())
       if (i < World().ObjectDatabase->SectorTotal())
-        MarkerCutArrowBoxes(World().ObjectDatabase->Sector(i), oldX, oldY, oldBounds, newX, newY, arrows);
+        MarkerCutArrowBoxes(World().ObjectDatabase->Sector(i), oldX, oldY, oldBounds, newX, newY, boxes);
 
   // What the move uncovered and the strips, as a region, each of its
   // rectangles drawn by a pass of its own. A region is cut into bands of
@@ -328,9 +327,10 @@ bool TBackBuffer::MovePicture() {
     rects.push_back(turned(r));
     strips += rects.back();
   }
-  // The arrowheads' boxes as small parts of their own: merged into the
-  // region, they would cut its columns into pieces at their rows.
-  for (const QRect& r : ArrowParts(arrows, strips, all)) rects.push_back(r);
+  // The arrowheads' and the names' boxes as small parts of their own: merged
+  // into the region, they would cut its columns into pieces at their rows.
+  for (const QRect& r : ArrowParts(boxes, strips, all)) rects.push_back(r);
+  m_ScreenMove = {true, QPoint(-ix, -iy), QRect(0, 0, ow, oh), MapState().FocusMarkerRect};
   for (const QRect& r : rects) DrawBackground(r);
   DrawStarMapParts(*World().ObjectDatabase, rects);
   MovedParts = std::move(rects);
@@ -556,6 +556,10 @@ void TBackBuffer::DragView(const TPoint& from, const TPoint& to) {
 }
 
 void TBackBuffer::PaintScanner() {
+  const TScreenMove move = m_ScreenMove;
+  m_ScreenMove = TScreenMove();
+  const bool drawnOn = m_ScreenDrawnOn;
+  m_ScreenDrawnOn = false;
   m_pCanvas->Picture();
   const QSize box = PaintBoxSize();
   if (m_Screen.size() != box) m_Screen = QImage(box, QImage::Format_RGB32);
@@ -573,7 +577,18 @@ void TBackBuffer::PaintScanner() {
   }
   const QRect client = Platform::WinRect(ClientRect.left, ClientRect.top, ClientRect.right, ClientRect.bottom);
   Platform::BitBlt(m_Screen, client.x(), client.y(), client.width(), client.height(), m_Bitmap, client.x(), client.y());
-  ShowOnPaintBox(m_Screen.rect());
+  if (move.Pending && !drawnOn && m_pScanner != nullptr && client == m_Bitmap.rect()) {
+    // The paint box moves what it showed of the old picture with it (the
+    // window system copies it where it can) and repaints the rest: what it
+    // could not move, the parts drawn anew and the focus arrow's old place.
+    const QRect area = move.Old.united(move.Old.translated(move.By)).intersected(client);
+    m_pScanner->scroll(move.By.x(), move.By.y(), area);
+    for (const QRect& r : QRegion(client).subtracted(area.translated(move.By).intersected(area))) ShowOnPaintBox(r);
+    for (const QRect& part : MovedParts) ShowOnPaintBox(part);
+    if (!move.Arrow.isNull()) ShowOnPaintBox(move.Arrow.translated(move.By));
+  } else {
+    ShowOnPaintBox(m_Screen.rect());
+  }
   DrawFocusMarker(BlinkState);
 }
 

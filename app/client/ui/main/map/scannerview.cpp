@@ -11,6 +11,10 @@ namespace Game {
 TScannerView::TScannerView(QWidget* parent) : QWidget(parent) {
   setObjectName("Scanner");
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The picture stays where it is as the box changes size: only what a
+  // wider or higher box newly shows is painted at once, and a picture moved
+  // into the new size moves what the box shows by itself.
+  setAttribute(Qt::WA_StaticContents);
 }
 
 void TScannerView::paintEvent(QPaintEvent* e) {

@@ -491,21 +491,25 @@ const std::vector<uint32_t>& ArrowStrokesOfPass() {
 
 const std::vector<uint32_t>& MarkerSectorsOfPass() { return MarkerSectors; }
 
-int WidestPlanetName(TSector& sector, const TRect& within) {
+void ChangedPlanetNameBoxes(TSector& sector, const TRect& within, const TRect& was, const TRect& now,
+                            std::vector<QRect>& boxes) {
   const int height = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
-  if (MapState().BackBuffer == nullptr || height == 0 || (DrawFlags & dfPlanetNames) == 0) return 0;
+  if (MapState().BackBuffer == nullptr || height == 0 || (DrawFlags & dfPlanetNames) == 0) return;
   Platform::TCanvas& canvas = MapState().BackBuffer->Canvas();
   const Platform::TFontSpec saved = canvas.Font;
   canvas.Font.Height = height;
   canvas.Font.Bold = false;
-  int widest = 0;
   ForEachOfType(sector, otPlanet, [&](TListObject* o) {
-    if (o->IsHidden() || !InRect(within, o->Position.x, o->Position.y)) return;
+    const TPoint& at = o->Position;
+    if (o->IsHidden() || !InRect(within, at.x, at.y) || InRect(was, at.x, at.y) == InRect(now, at.x, at.y)) return;
     const TString name = o->GetName();
-    if (!name.IsBlank()) widest = std::max(widest, canvas.TextWidth(name.c_str()));
+    if (name.IsBlank()) return;
+    // The box a pass over part of the view tests the name against.
+    const QPoint p = MapToPixel(at);
+    const int width = canvas.TextWidth(name.c_str());
+    boxes.emplace_back(p.x() - width / 2 - 4, p.y() + 10 - 4, width + 8, canvas.TextHeight(name.c_str()) + 8);
   });
   canvas.Font = saved;
-  return widest;
 }
 
 void ApplyLargeShapeRule(int& left, int& top, int& right, int& bottom) {

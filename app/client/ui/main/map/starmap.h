@@ -128,9 +128,12 @@ const std::vector<uint32_t>& ArrowStrokesOfPass();
 // The sectors that held markers at the last pass over the whole view, in
 // index order.
 const std::vector<uint32_t>& MarkerSectorsOfPass();
-// The widest planet name of the sector whose point lies in the map rectangle,
-// in the names' font of the zoom (0 when the zoom shows no names).
-int WidestPlanetName(TSector& sector, const TRect& within);
+// Adds the boxes (pixels of the view) of the names of the sector's planets
+// in the map rectangle `within` that one of the drawing rectangles `was` and
+// `now` holds and the other does not: a picture moved from one to the
+// other loses or gains those names (none when the zoom shows no names).
+void ChangedPlanetNameBoxes(TSector& sector, const TRect& within, const TRect& was, const TRect& now,
+                            std::vector<QRect>& boxes);
 
 // Single layers of one sector, as the pass uses them.
 void DrawSectorObjects(TSector& sector);

@@ -9,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +35,7 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/maplinks.h"
 #include "client/ui/main/map/markerdraw.h"
+#include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/starmap.h"
 #include "support/qtapp.h"
 
@@ -369,6 +376,21 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
       EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", " << box.width() << "x" << box.height();
     }
   }
+  // The long names whose planets one edge leaves out or takes in are drawn
+  // again in boxes of their own: narrowed at zoom 4, the box redraws two
+  // strips as wide as a mark reaches along its new edges, not as wide as
+  // half the longest name there.
+  DrawFlags = (DrawFlags & ~dfViewFilter) | dfNormal;
+  view->SetPaintBoxSize(640, 300);
+  Show(4, size / 2 + 1234, size / 2 - 987);
+  view->Recenter();
+  PaintStarMap();
+  view->SetPaintBoxSize(400, 300);
+  view->Recenter();
+  int columns = 0;
+  for (const QRect& part : view->MovedParts) columns += part.height() == 300 ? part.width() : 0;
+  EXPECT_EQ(columns, 2 * (kMarkOverhang + 1));
+  EXPECT_EQ(Difference(), "");
   // With another redraw waiting the new size waits for it, drawn whole.
   Server().UniverseState |= usRedrawMap;
   const uint32_t moved = view->MovedPictures;
@@ -378,6 +400,111 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
   PaintStarMap();
   EXPECT_EQ(view->MovedPictures, moved);
   EXPECT_EQ(Difference(), "");
+}
+
+// The paint box follows a moved picture: it moves what it shows by as much
+// and repaints only the rest, so that what the window shows after each new
+// size, scroll step and drag is the screen's picture, pixel for pixel, with
+// less of the box painted than all of it. A line drawn over the screen's
+// picture between two moves is not moved along: the box is painted whole.
+TEST_F(MovedPicture, ThePaintBoxMovesWhatItShowsWithThePicture) {
+  const int32_t size = galaxy.MapUnits();
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  struct TPaintedArea : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) area += int64_t{r.width()} * r.height();
+      return false;
+    }
+    int64_t area = 0;
+  } painted;
+  QWidget window;
+  window.resize(700, 360);
+  auto* box = new TScannerView(&window);
+  box->setGeometry(0, 0, 640, 300);
+  box->installEventFilter(&painted);
+  view->SetControls(box, nullptr, nullptr, nullptr);
+  window.show();
+  QApplication::processEvents();
+  // What the window shows of the box against the screen's picture.
+  const auto shown = [&] {
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QImage grab = QGuiApplication::primaryScreen()
+                            ->grabWindow(window.winId(), 0, 0, box->width(), box->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    return PixelsDiffer(grab, view->Screen().copy(box->rect()));
+  };
+  for (const uint32_t zoom : {4u, 7u, 11u}) {
+    Game::World().MapFocus = Game::World().SelectedObject;
+    box->setGeometry(0, 0, 640, 300);
+    Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
+    view->Recenter();
+    PaintStarMap();
+    ASSERT_EQ(shown(), "") << "zoom " << zoom << ", drawn whole";
+    const auto step = [&](const std::string& name, const std::function<void()>& move, bool drawnOver) {
+      const uint32_t moved = view->MovedPictures;
+      if (drawnOver) {
+        QPainter over(&view->ScreenPicture());
+        over.fillRect(QRect(0, 0, 60, 50), Qt::red);
+        over.end();
+        box->update(QRect(0, 0, 60, 50));
+        QApplication::processEvents();
+      }
+      painted.area = 0;
+      move();
+      ASSERT_EQ(view->MovedPictures, moved + 1) << "zoom " << zoom << ", " << name << ": not moved";
+      EXPECT_EQ(shown(), "") << "zoom " << zoom << ", " << name;
+      const int64_t all = int64_t{box->width()} * box->height();
+      if (drawnOver) EXPECT_GE(painted.area, all) << "zoom " << zoom << ", " << name;
+      else EXPECT_LT(painted.area, all * 3 / 4) << "zoom " << zoom << ", " << name;
+    };
+    for (const QSize& to : {QSize(400, 300), QSize(640, 300), QSize(517, 331), QSize(400, 300)})
+      step(
+          std::to_string(to.width()) + "x" + std::to_string(to.height()),
+          [&] {
+            box->setGeometry(0, 0, to.width(), to.height());
+            view->Recenter();
+          },
+          false);
+    const int line = std::max(1, static_cast<int>(10 / view->Scale / view->ScrollUnit));
+    step(
+        "scrolled right",
+        [&] {
+          view->ScrollView(true, scLineDown, Position(true) + line);
+          view->ScrollView(true, scEndScroll, 0);
+        },
+        false);
+    step(
+        "scrolled up",
+        [&] {
+          view->ScrollView(false, scLineUp, Position(false) - line);
+          view->ScrollView(false, scEndScroll, 0);
+        },
+        false);
+    const int32_t units = static_cast<int32_t>(1 / view->Scale) + 1;
+    step(
+        "dragged",
+        [&] {
+          view->DragView({0, 0}, {37 * units, -23 * units});
+        },
+        false);
+    step(
+        "drawn over, then dragged",
+        [&] {
+          view->DragView({0, 0}, {-29 * units, 17 * units});
+        },
+        true);
+    step(
+        "drawn over, then a new size",
+        [&] {
+          box->setGeometry(0, 0, 640, 300);
+          view->Recenter();
+        },
+        true);
+  }
+  view->SetControls(nullptr, nullptr, nullptr, nullptr);
 }
 
 // A galaxy as large as those the bench draws: at the home planet the
