@@ -123,8 +123,8 @@ bool TIdleLoop::ClockRuns() const {
          Server().ServerParams.TickMs != 0 && Online() && Synchronised();
 }
 
-bool TIdleLoop::SecondRidesClock() const {
-  return ServerClockSteps && Server().ServerParams.TickMs <= 1000 && ClockRuns();
+bool TIdleLoop::SecondRidesClock(bool clockRuns) const {
+  return ServerClockSteps && Server().ServerParams.TickMs <= 1000 && clockRuns;
 }
 
 // A. The game session's update step and the displayed clock.
@@ -270,7 +270,7 @@ void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed, bool serverClockS
   // one-second work is done in the pass of the message that comes within
   // kClockGraceMs of its time, not in a wake-up of its own just before or
   // after it (SecondRidesClock).
-  const bool rides = serverClockStepped && SecondRidesClock() && gone >= 1000 - kClockGraceMs;
+  const bool rides = serverClockStepped && SecondRidesClock(ClockRuns()) && gone >= 1000 - kClockGraceMs;
   if (gone < 1000 && !rides) return;
   LastSecondTick = now;
   if (m_Main.MailForm) m_Main.MailForm->OnSecondTick();
@@ -445,14 +445,17 @@ uint32_t TIdleLoop::Wait(bool moreToWorkOff) const {
   // The one-second work waits for the server's next timer message while
   // those come every second, and wakes the loop itself only once that message
   // is late by kClockGraceMs.
-  wait = std::min(wait, left(LastSecondTick, SecondRidesClock() ? 1000 + kClockGraceMs : 1000));
+  // Whether the shown clock runs is asked once: each asking takes the
+  // network client's lock twice.
+  const bool clockRuns = ClockRuns();
+  wait = std::min(wait, left(LastSecondTick, SecondRidesClock(clockRuns) ? 1000 + kClockGraceMs : 1000));
   // The shown clock, only while it runs (block A): a stopped one is never due.
   const TMainSessionHost& clock = m_Main.GameSessionHost();
   // Online, the server's timer message sets the shown clock at the moment the
   // unit ends, so the loop wakes for the clock only when that message is late
   // by kClockGraceMs: waking exactly on time would be a pass of its own just
   // before the message's.
-  if (ClockRuns()) wait = std::min(wait, left(clock.DisplayedClockTick, Server().ServerParams.TickMs + kClockGraceMs));
+  if (clockRuns) wait = std::min(wait, left(clock.DisplayedClockTick, Server().ServerParams.TickMs + kClockGraceMs));
   return wait;
 }
 

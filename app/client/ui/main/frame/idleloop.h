@@ -105,8 +105,8 @@ class TIdleLoop {
   // Online with the shown clock running (block A).
   bool ClockRuns() const;
   // The one-second work is done with the server's timer message: those step
-  // the clock at least once a second.
-  bool SecondRidesClock() const;
+  // the clock at least once a second (clockRuns: ClockRuns()).
+  bool SecondRidesClock(bool clockRuns) const;
   // The counters of the one-second work.
   void StepAging();
   void StepAutoSave();

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QToolTip>
+#include <algorithm>
+#include <utility>
 
 #include "platform/ui/plaintext.h"
 
@@ -29,8 +31,8 @@ QString TStatusPanels::PanelText(int i) const { return i >= 0 && i < PanelCount(
 
 void TStatusPanels::SetPanelText(int i, const QString& text) {
   if (i < 0 || i >= PanelCount() || m_Panels[i].text == text) return;
-  m_Panels[i].text = text;
-  update(PanelRect(i));
+  const QString old = std::exchange(m_Panels[i].text, text);
+  update(ChangedRect(i, old));
 }
 
 bool TStatusPanels::OwnerDrawn(int i) const { return i >= 0 && i < PanelCount() && m_Panels[i].ownerDrawn; }
@@ -67,6 +69,54 @@ constexpr int kBevel = 1;
 constexpr int kMargin = 2;
 constexpr int kOverhang = 1;
 }  // namespace
+
+QRect TStatusPanels::ChangedRect(int i, const QString& old) {
+  TPanel& panel = m_Panels[i];
+  // A picture drawn from the text, or a panel with no bevel to keep, is
+  // painted whole.
+  if (m_Simple || panel.ownerDrawn || !panel.bevel) return PanelRect(i);
+  // Inside the bevel: its edges stay as they are.
+  const QRect inside = PanelRect(i).adjusted(kBevel + 1, 2, -kBevel - 1, -2);
+  const QString& text = panel.text;
+  // A text that runs right to left is laid out from its end: the whole inside.
+  if (old.isRightToLeft() || text.isRightToLeft()) return inside;
+  // The glyphs before the first changed character stay where they were. Two
+  // characters more are painted again, for a ligature or a kerning pair the
+  // change reaches into, and the overhang of the glyph before them.
+  qsizetype same = 0;
+  while (same < old.size() && same < text.size() && old[same] == text[same]) ++same;
+  qsizetype kept = std::max<qsizetype>(0, same - 2);
+  if (kept > 0 && text[kept].isLowSurrogate()) --kept;
+  if (kept == 0) return inside;
+  const int keptWidth = KeptWidth(panel, QStringView(text).left(kept));
+  // A text cut to fit ends in an ellipsis behind the characters that fit with
+  // it: while the kept ones fit with it, the cut (old or new) lies behind them.
+  if (keptWidth + m_EllipsisWidth > PanelRect(i).width() - WidthFor(QString())) return inside;
+  const int left = inside.left() + kMargin - 1 + keptWidth - kOverhang;
+  return QRect(QPoint(std::max(inside.left(), left), inside.top()), inside.bottomRight());
+}
+
+int TStatusPanels::KeptWidth(TPanel& panel, QStringView kept) {
+  // The widths are kept: the clock's text changes every second, its
+  // beginning seldom (a few beginnings in turn), and a measure lays the text
+  // out.
+  if (m_MeasuredFont != font()) {
+    m_MeasuredFont = font();
+    m_EllipsisWidth = std::max(fontMetrics().horizontalAdvance(QString(QChar(0x2026))),
+                               fontMetrics().horizontalAdvance(QStringLiteral("...")));
+    for (TPanel& p : m_Panels) p.keptWidths.clear();
+  }
+  auto& widths = panel.keptWidths;
+  for (auto it = widths.begin(); it != widths.end(); ++it) {
+    if (it->first != kept) continue;
+    std::rotate(widths.begin(), it, it + 1);
+    return widths.front().second;
+  }
+  const QString text = kept.toString();
+  widths.insert(widths.begin(), {text, fontMetrics().horizontalAdvance(text)});
+  if (widths.size() > kKeptWidths) widths.pop_back();
+  return widths.front().second;
+}
 
 int TStatusPanels::WidthFor(const QString& text) const {
   return fontMetrics().horizontalAdvance(text) + 2 * (kBevel + kMargin + kOverhang);
@@ -115,7 +165,8 @@ void TStatusPanels::paintEvent(QPaintEvent* event) {
     // no other panel's text.
     if (!event->rect().intersects(PanelRect(i))) continue;
     const QRect r = PanelRect(i).adjusted(kBevel, 1, -kBevel, -1);
-    if (m_Panels[i].bevel) {
+    // A paint inside the bevel (a changed text) leaves its edges as they are.
+    if (m_Panels[i].bevel && !r.adjusted(1, 1, -1, -1).contains(event->rect() & PanelRect(i))) {
       // One-pixel edges filled as rectangles: the same pixels as lines, at a
       // fraction of a pen's cost in a paint that runs every second.
       const QColor dark = palette().color(QPalette::Mid);

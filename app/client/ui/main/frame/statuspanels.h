@@ -3,6 +3,7 @@
 #pragma once
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -21,7 +22,8 @@ class TStatusPanels : public QWidget {
   int PanelWidth(int i) const;
   void SetPanelWidth(int i, int width);
   QString PanelText(int i) const;
-  // Repaints the panel when the text changes.
+  // Repaints what the change of text changes: inside the panel's bevel, from
+  // the first glyph that is not the same on (ChangedRect).
   void SetPanelText(int i, const QString& text);
   bool OwnerDrawn(int i) const;
   void SetOwnerDrawn(int i, bool ownerDrawn);
@@ -47,13 +49,24 @@ class TStatusPanels : public QWidget {
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  // What a panel's new text changes of the bar against its old one.
+  QRect ChangedRect(int i, const QString& old);
   struct TPanel {
     int width;
     QString text;
     bool ownerDrawn = false;
     bool bevel = true;
+    // The widths of the beginnings of its text that changes left as they
+    // were, the last measured first.
+    std::vector<std::pair<QString, int>> keptWidths;
   };
+  static constexpr size_t kKeptWidths = 4;
+  // The width of a beginning of the panel's text, kept (keptWidths).
+  int KeptWidth(TPanel& panel, QStringView kept);
   std::vector<TPanel> m_Panels;
+  // The font the kept widths were measured in, and an ellipsis's width in it.
+  QFont m_MeasuredFont;
+  int m_EllipsisWidth = 0;
   bool m_Simple = false;
   TDrawPanel m_Draw;
 };

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QEventLoop>
 #include <QHelpEvent>
 #include <QIcon>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -520,6 +522,66 @@ TEST_F(MainTest, AStatusPanelDrawsItsShownTextWholeOrCut) {
     const QImage expected = plain.grab(inner).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(shown == expected);
   }
+}
+
+// A changed text paints again only what it changes: inside the panel's bevel,
+// from just before its first changed character on (the clock's last figures
+// each second). The bar then shows what a whole paint of it shows, whether
+// the text grows, shrinks, is cut, or changes inside a ligature.
+TEST_F(MainTest, AChangedStatusTextPaintsOnlyWhatItChanges) {
+  auto main = OpenShown();
+  Game::TStatusPanels& bar = *main->ScannerStatus;
+  struct TPaints : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+    QRegion region;
+  } paints;
+  bar.installEventFilter(&paints);
+  // The bar as the window shows it: its part of the window's backing store.
+  auto shown = [&] {
+    const auto* image = dynamic_cast<const QImage*>(bar.window()->backingStore()->paintDevice());
+    if (image == nullptr) return QImage();
+    return image->copy(QRect(bar.mapTo(bar.window(), QPoint(0, 0)), bar.size())).convertToFormat(QImage::Format_RGB32);
+  };
+  const QString longName = QString(80, QChar('W')) + QStringLiteral(" fleet");
+  struct TCase {
+    int panel;
+    QString from, to;
+    bool narrow;  // the change is at the end: well under half the panel is painted
+  } cases[] = {
+      {5, QStringLiteral("3001\\01\\01 05"), QStringLiteral("3001\\01\\01 06"), true},
+      {5, QStringLiteral("3001\\01\\01 24"), QStringLiteral("3001\\01\\02 01"), false},
+      {3, QStringLiteral("Scout"), QStringLiteral("Scout 2"), false},
+      {3, QStringLiteral("Scout 2"), QStringLiteral("Sc"), false},
+      {3, QStringLiteral("office"), QStringLiteral("offline"), false},
+      {3, QStringLiteral("Разведчик 1"), QStringLiteral("Разведчик 2"), false},
+      {3, QStringLiteral("Scout"), longName, false},
+      {3, longName, longName + QStringLiteral("s"), false},
+      {3, QString(), QStringLiteral("Scout"), false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.to.toStdString());
+    // The date as a caught-up game shows it, not the catching up's progress.
+    bar.SetOwnerDrawn(c.panel, false);
+    bar.SetPanelText(c.panel, c.from);
+    bar.repaint();
+    QApplication::processEvents();
+    paints.region = QRegion();
+    bar.SetPanelText(c.panel, c.to);
+    QApplication::processEvents();
+    const QRect panel = bar.PanelRect(c.panel);
+    ASSERT_FALSE(paints.region.isEmpty());
+    const QRect painted = paints.region.boundingRect();
+    EXPECT_TRUE(panel.adjusted(2, 2, -2, -2).contains(painted))
+        << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
+    if (c.narrow) EXPECT_LT(painted.width(), panel.width() / 2);
+    const QImage now = shown();
+    ASSERT_FALSE(now.isNull());
+    EXPECT_TRUE(now == bar.grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
+  bar.removeEventFilter(&paints);
 }
 
 // Every panel but the link picture's sits in a one-pixel bevel: dark along
