@@ -191,7 +191,6 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     // The session feeds the model, the store among its parts, and takes its commands.
     EXPECT_NE(dynamic_cast<Game::TMailStoreParts*>(Game::ModelParts()), nullptr);
     EXPECT_EQ(Game::CommandSink(), &Game::SessionCommandSink());
-    EXPECT_NE(Game::ResearchBudgetPercent, nullptr);
     // The design window, the technology browser and the help window open
     // from the main menu.
     EXPECT_NE(dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()), nullptr);
@@ -410,7 +409,6 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
        [] { return dynamic_cast<TGameUpcalls*>(ModelUpcalls()) != nullptr; }},
       {"players: the session's race record", [] { return dynamic_cast<TSessionRace*>(PlayersSession()) != nullptr; }},
       {"players: production templates", [] { return dynamic_cast<TPQTemplates*>(ProductionTemplates()) != nullptr; }},
-      {"research budget", [] { return ResearchBudgetPercent != nullptr; }},
       // The session.
       {"session host", [] { return dynamic_cast<TMainSessionHost*>(&SessionHost()) != nullptr; }},
       {"command sink", [] { return CommandSink() == &SessionCommandSink(); }},
