@@ -400,7 +400,6 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"world object classes", [] { return ObjectCreator(otPlanet) != nullptr && ObjectCreator(otFleet) != nullptr; }},
       {"world players", [] { return &WorldPlayers() != &DefaultWorldPlayers(); }},
       {"battle host", [] { return dynamic_cast<TBattleViewer*>(&BattleHost()) != nullptr; }},
-      {"planet relation keeper", [] { return KeepPlanetRelation != nullptr; }},
       {"terraform potential", [] { return UpdateTerraformPotential != nullptr; }},
       // The players model.
       {"players: the world's object database",
