@@ -400,7 +400,7 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"world object classes", [] { return ObjectCreator(otPlanet) != nullptr && ObjectCreator(otFleet) != nullptr; }},
       {"world players", [] { return &WorldPlayers() != &DefaultWorldPlayers(); }},
       {"battle host", [] { return dynamic_cast<TBattleViewer*>(&BattleHost()) != nullptr; }},
-      {"terraform potential", [] { return UpdateTerraformPotential != nullptr; }},
+      {"terraform potential", [] { return PlayerState().UpdateTerraformPotential != nullptr; }},
       // The players model.
       {"players: the world's object database",
        [] { return dynamic_cast<TPlayersWorldLink*>(PlayersWorld()) != nullptr; }},

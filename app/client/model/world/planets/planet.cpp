@@ -228,7 +228,7 @@ void TPlanet::NeighboursChanged() {
 
 void InstallPlanetClass() {
   SetObjectCreator(otPlanet, []() -> TObject* { return new TPlanet(); });
-  UpdateTerraformPotential = [] {
+  PlayerState().UpdateTerraformPotential = [] {
     if (World().ObjectDatabase != nullptr) World().ObjectDatabase->UpdateTerraformPotential();
   };
 }
