@@ -291,13 +291,16 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
                  Game::RaceFileListener() == TestSupport::ProgramWindow<Game::TFRaceWizard>();
     tables = dynamic_cast<Game::TTableWindows*>(&Game::TableWindowLink()) != nullptr &&
              dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()) != nullptr;
-    mailWindows = qobject_cast<Game::TMailForm*>(main.MailForm) != nullptr &&
-                  qobject_cast<Game::TEventsForm*>(main.EventsForm) != nullptr;
-    newsSound = Game::PlayNewsSound != nullptr;
+    const auto* mail = qobject_cast<Game::TMailForm*>(main.MailForm);
+    const auto* events = qobject_cast<Game::TEventsForm*>(main.EventsForm);
+    mailWindows = mail != nullptr && events != nullptr;
+    newsSound = mailWindows && mail->Links().PlayNewsSound && events->Links().PlayNewsSound;
     // The windows reach each other: an event's battle and technology, a
     // battle participant's design.
-    crossWindows = Game::ShowBattleRecord == &Game::OpenBattleViewer && Game::EventTechPreview != nullptr &&
-                   Game::BattleViewerDialogs() != nullptr;
+    using TShowBattle = void (*)(uint32_t);
+    const auto* showBattle = mailWindows ? events->Links().ShowBattleRecord.target<TShowBattle>() : nullptr;
+    crossWindows = showBattle != nullptr && *showBattle == &Game::OpenBattleViewer &&
+                   events->Links().EventTechPreview && Game::BattleViewerDialogs() != nullptr;
     languageFolder = Platform::LanguageFolder();
     research = dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()) != nullptr;
     pickers = Game::ProductionPickers() != nullptr;
@@ -338,7 +341,6 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(Game::SummaryPanelLinks(), nullptr);
   EXPECT_TRUE(planetPages);
   EXPECT_EQ(Game::ProductionDialogs(), nullptr);
-  EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);
   EXPECT_TRUE(newsSound);
@@ -347,7 +349,6 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TTableWindows*>(&Game::TableWindowLink()), nullptr);
   EXPECT_EQ(Game::SaveServerList, nullptr);
-  EXPECT_EQ(Game::PlayNewsSound, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TBattleViewer*>(&Game::BattleHost()), nullptr);
