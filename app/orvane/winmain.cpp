@@ -177,7 +177,7 @@ void SaveWithoutDisplay() {
   Program().ReportHook = StderrReportHook;
   SetReportQueuedNotifier(nullptr);
   if (Session().Universe != nullptr && !GameChangeUnderWay()) Session().Universe->SaveDatabase();
-  if (SaveServerList) SaveServerList();
+  if (Frame().FMain != nullptr && Frame().FMain->SaveServerList) Frame().FMain->SaveServerList();
   SaveWindowState(false);
 }
 
@@ -254,8 +254,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       // Qt's own dialogs speak the chosen language too (English without its file).
       Platform::LoadQtTranslations(LangPath.c_str());
       InstallQtPictureLoader();
-      SaveServerList = [] { return Session().Servers != nullptr && Session().Servers->Save(); };
       context.CreateWindows();
+      Frame().FMain->SaveServerList = [] { return Session().Servers != nullptr && Session().Servers->Save(); };
       InstallProductionPickers(context.Windows().FProductQueue,
                                [&context] { return ProductQueueSelection(context.Windows().FProductQueue); });
       // Register and the login of a game folder without PLAYER.INI go through
@@ -323,7 +323,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   if (result == 1) context.Abandon();
 
   Frame().FormsCreated = false;
-  SaveServerList = nullptr;
+  if (Frame().FMain != nullptr) Frame().FMain->SaveServerList = nullptr;
   RemoveProductionPickers();
   context.DestroyWindows();
   SetReportQueuedNotifier(nullptr);

@@ -306,7 +306,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     pickers = Game::ProductionPickers() != nullptr;
     // The list is saved, and the idle loop follows a request queued there.
     serverListSaver =
-        Game::SaveServerList != nullptr && Game::SaveServerList() && Game::Session().FServers->RequestQueued;
+        main.SaveServerList != nullptr && main.SaveServerList() && Game::Session().FServers->RequestQueued;
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
     sessionHost = dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()) != nullptr;
     mapRefresh = dynamic_cast<Game::TGameUpcalls*>(Game::ModelUpcalls()) != nullptr;
@@ -348,7 +348,6 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(Game::RaceFileListener(), nullptr);
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TTableWindows*>(&Game::TableWindowLink()), nullptr);
-  EXPECT_EQ(Game::SaveServerList, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TBattleViewer*>(&Game::BattleHost()), nullptr);
@@ -415,7 +414,7 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"model parts with the mail store", [] { return dynamic_cast<TMailStoreParts*>(ModelParts()) != nullptr; }},
       {"race file listener", [] { return RaceFileListener() != nullptr; }},
       {"mail synchronising", [] { return MailSynchronising != nullptr; }},
-      {"server list saver", [] { return SaveServerList != nullptr; }},
+      {"server list saver", [] { return Frame().FMain != nullptr && Frame().FMain->SaveServerList != nullptr; }},
       // The star map.
       {"map routes", [] { return MapState().MapRoutes == &WorldMapRoutes(); }},
       {"player colours", [] { return PlayerColorHook == &WorldPlayerColor; }},
