@@ -340,7 +340,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   SetTableWindowLink(nullptr);
   Frame().MailFormFactory = nullptr;
   Frame().EventsFormFactory = nullptr;
-  ShowMassDriverLimitDialog = nullptr;
   Platform::StopSoundFile();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);

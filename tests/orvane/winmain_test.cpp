@@ -75,6 +75,7 @@
 #include "client/ui/main/panels/markerpanel.h"
 #include "client/ui/main/panels/memo.h"
 #include "client/ui/main/panels/panelcommon.h"
+#include "client/ui/main/panels/starbasepanel.h"
 #include "client/ui/tables/sendm2r.h"
 #include "client/ui/tables/tablewindows.h"
 #include "orvane/wiremenus.h"
@@ -270,10 +271,11 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
               markerPanel->SendToRaces == &Game::ShowSendMarkerDialog && main.MemoDialog == &Game::ShowMemoDialog;
     // The fleet pages fill their tabs; the battle viewer and the starbase
     // panel reach the battle-plan editor and the mass-driver limit dialog.
+    const auto* starbase = dynamic_cast<Game::TStarbasePanel*>(main.SummaryHooks[0]);
     fleetPages = main.Pages().Page(Game::cmdFleetItems) != nullptr &&
                  main.Pages().Page(Game::cmdFleetMerge) != nullptr &&
                  main.Pages().Page(Game::cmdFleetSplit) != nullptr && Game::BattleViewerDialogs() != nullptr &&
-                 Game::ShowMassDriverLimitDialog != nullptr;
+                 starbase != nullptr && starbase->ShowMassDriverLimitDialog != nullptr;
     // The fleet task page drives the command panel's page and the map's route editing.
     auto* page = dynamic_cast<Game::TFleetTaskPage*>(main.Pages().Page(Game::cmdFleetTasks));
     routePage = page != nullptr && main.WayPointEditor == page && Game::GetEditedWayPoints != nullptr;
@@ -333,7 +335,6 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(mapRefresh);
   EXPECT_TRUE(markers);
   EXPECT_TRUE(fleetPages);
-  EXPECT_EQ(Game::ShowMassDriverLimitDialog, nullptr);
   EXPECT_EQ(Game::BattleViewerDialogs(), nullptr);
   EXPECT_TRUE(routePage);
   EXPECT_EQ(Game::GetEditedWayPoints, nullptr);
