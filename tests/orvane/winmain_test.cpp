@@ -418,7 +418,7 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"server list saver", [] { return Frame().FMain != nullptr && Frame().FMain->SaveServerList != nullptr; }},
       // The star map.
       {"map routes", [] { return MapState().MapRoutes == &WorldMapRoutes(); }},
-      {"player colours", [] { return PlayerColorHook == &WorldPlayerColor; }},
+      {"player colours", [] { return MapState().PlayerColorHook == &WorldPlayerColor; }},
       // The start-up and the transport.
       {"report box", [] { return Program().ReportHook != nullptr; }},
       {"program end", [] { return Program().EndProgramHook != nullptr; }},
