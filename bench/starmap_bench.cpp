@@ -119,7 +119,7 @@ struct TMap {
   ~TMap() {
     World().MapSession = nullptr;
     MapState().MapRoutes = nullptr;
-    PlayerColorHook = nullptr;
+    MapState().PlayerColorHook = nullptr;
     view.reset();
     window.reset();
   }
@@ -142,7 +142,7 @@ TMap& Map(int64_t objects) {
   for (uint32_t i = 0; i < m.model->objects->SectorTotal(); ++i) m.objects += m.model->objects->Sector(i).ObjectCount;
 
   MapState().MapRoutes = &WorldMapRoutes();
-  PlayerColorHook = WorldPlayerColor;
+  MapState().PlayerColorHook = WorldPlayerColor;
   SetProgramFolder(ORVANE_PROGRAM_DIR);
   m.view = std::make_unique<TBackBuffer>();
   SetDefaultInterfaceSettings();

@@ -3,20 +3,12 @@
 #include "client/foundation/net/commandsink.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/players/playerseams.h"
-#include "client/model/players/players/research.h"
 #include "client/model/players/production/pqtemplate.h"
-#include "client/model/players/production/productionqueue.h"
 #include "client/model/world/playerslink.h"
 #include "client/model/world/worldclasses.h"
 #include "client/session/universe.h"
 
 namespace Game {
-
-namespace {
-
-uint8_t CurrentResearchBudget() { return PlayerState().Research != nullptr ? PlayerState().Research->Budget : 0; }
-
-}  // namespace
 
 void TMailStoreParts::CreateMail() { CreateMailStore(); }
 void TMailStoreParts::DeleteMail() { DeleteMailStore(); }
@@ -28,7 +20,6 @@ TSessionSeams::TSessionSeams(TModelParts* parts) : m_pParts(parts != nullptr ? p
   InstallPlayersLink();
   SetModelParts(m_pParts);
   SetCommandSink(&SessionCommandSink());
-  ResearchBudgetPercent = CurrentResearchBudget;
   SetProductionTemplates(&m_Templates);
   SetPlayersSession(&m_Race);
   SetPlayersWorld(&m_World);
@@ -38,7 +29,6 @@ TSessionSeams::~TSessionSeams() {
   if (PlayersWorld() == &m_World) SetPlayersWorld(nullptr);
   if (PlayersSession() == &m_Race) SetPlayersSession(nullptr);
   if (ProductionTemplates() == &m_Templates) SetProductionTemplates(nullptr);
-  ResearchBudgetPercent = nullptr;
   if (CommandSink() == &SessionCommandSink()) SetCommandSink(nullptr);
   if (ModelParts() == m_pParts) SetModelParts(nullptr);
   RemovePlayersLink();

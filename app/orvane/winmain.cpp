@@ -87,6 +87,20 @@ namespace Game {
 
 namespace {
 
+// What the mail and events windows reach: their news sounds play without
+// holding up the window; an event's Show opens the battle viewer on its battle
+// and the technology preview on the own player's item (the viewer previews a
+// participant's design).
+TMailWindowLinks MailWindowLinks() {
+  TMailWindowLinks links;
+  links.PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
+  links.ShowBattleRecord = OpenBattleViewer;
+  links.EventTechPreview = [](uint8_t category, uint8_t item, int32_t x, int32_t y) {
+    ShowTechPreviewAt(PlayerState().SelfNumber, category, item, x, y, 0);
+  };
+  return links;
+}
+
 // The error box of an exception: its message with a full stop added, under the
 // application's title, with the stop icon and an OK button.
 void ShowException(const char* message) {
@@ -163,7 +177,7 @@ void SaveWithoutDisplay() {
   Program().ReportHook = StderrReportHook;
   SetReportQueuedNotifier(nullptr);
   if (Session().Universe != nullptr && !GameChangeUnderWay()) Session().Universe->SaveDatabase();
-  if (SaveServerList) SaveServerList();
+  if (Frame().FMain != nullptr && Frame().FMain->SaveServerList) Frame().FMain->SaveServerList();
   SaveWindowState(false);
 }
 
@@ -222,20 +236,12 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     SetBattleHost(&context.Windows().BattleViewer);
     SetTableWindowLink(&context.Windows().Tables);
     // The mail and events windows the main window docks into its mail and
-    // events pages; their news sounds play without holding up the window.
+    // events pages.
     Frame().MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-      return new TMailForm(owner, &main);
+      return new TMailForm(owner, &main, MailWindowLinks());
     };
     Frame().EventsFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-      return new TEventsForm(owner, &main);
-    };
-    PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
-    // An event's Show opens the battle viewer on its battle and the
-    // technology preview on the own player's item; the viewer previews a
-    // participant's design.
-    ShowBattleRecord = OpenBattleViewer;
-    EventTechPreview = [](uint8_t category, uint8_t item, int32_t x, int32_t y) {
-      ShowTechPreviewAt(PlayerState().SelfNumber, category, item, x, y, 0);
+      return new TEventsForm(owner, &main, MailWindowLinks());
     };
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
@@ -248,8 +254,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       // Qt's own dialogs speak the chosen language too (English without its file).
       Platform::LoadQtTranslations(LangPath.c_str());
       InstallQtPictureLoader();
-      SaveServerList = [] { return Session().Servers != nullptr && Session().Servers->Save(); };
       context.CreateWindows();
+      Frame().FMain->SaveServerList = [] { return Session().Servers != nullptr && Session().Servers->Save(); };
       InstallProductionPickers(context.Windows().FProductQueue,
                                [&context] { return ProductQueueSelection(context.Windows().FProductQueue); });
       // Register and the login of a game folder without PLAYER.INI go through
@@ -317,7 +323,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   if (result == 1) context.Abandon();
 
   Frame().FormsCreated = false;
-  SaveServerList = nullptr;
+  if (Frame().FMain != nullptr) Frame().FMain->SaveServerList = nullptr;
   RemoveProductionPickers();
   context.DestroyWindows();
   SetReportQueuedNotifier(nullptr);
@@ -334,10 +340,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   SetTableWindowLink(nullptr);
   Frame().MailFormFactory = nullptr;
   Frame().EventsFormFactory = nullptr;
-  PlayNewsSound = nullptr;
-  ShowBattleRecord = nullptr;
-  EventTechPreview = nullptr;
-  ShowMassDriverLimitDialog = nullptr;
   Platform::StopSoundFile();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);

@@ -1,10 +1,8 @@
-// The fleet's information, merge and split pages, and the mass-driver limit
-// dialog of the starbase panel.
+// The fleet's information, merge and split pages.
 #include "orvane/wiring.h"
 
 #include "client/model/players/tech/racedefinition.h"
 #include "client/ui/commands/fleet/fleetpages.h"
-#include "client/ui/commands/fleet/mdlimit.h"
 #include "client/ui/dialogs/designs/desgview.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ini/inifile.h"
@@ -27,10 +25,6 @@ void WireFleetPages(TFMain& main) {
     main.Pages().Page(mode)->LoadTexts(texts);
     main.Pages().Page(mode)->Init();
   }
-  ShowMassDriverLimitDialog = [](QWidget* owner, TProductionPlanet* planet, int32_t limit, const QPoint& at) {
-    const TModalOpenMark modal;
-    ShowMassDriverLimit(owner, planet, limit, at);
-  };
 }
 
 }  // namespace Game

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/model/world/base/object.h"
+#include "client/ui/commands/fleet/mdlimit.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/panels/battlepanels.h"
 #include "client/ui/main/panels/fleetpanel.h"
@@ -25,6 +26,10 @@ void WireSummaryPanels(TFMain& main) {
   auto* starbase = new TStarbasePanel(main.SummaryPanelByType[0]);
   starbase->Picture = main.imgCmdObj;
   starbase->NameEdit = main.eCmdObjName;
+  starbase->ShowMassDriverLimitDialog = [](QWidget* owner, TProductionPlanet* planet, int32_t limit, const QPoint& at) {
+    const TModalOpenMark modal;
+    ShowMassDriverLimit(owner, planet, limit, at);
+  };
   auto* fleet = new TFleetPanel(main.SummaryPanelByType[otFleet]);
   fleet->Picture = main.imgCmdObj;
   fleet->MComposition = main.MComposition;

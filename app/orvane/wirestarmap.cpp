@@ -12,11 +12,11 @@ namespace Game {
 
 void WireStarMap(TFMain& main) {
   MapState().MapRoutes = &WorldMapRoutes();
-  PlayerColorHook = WorldPlayerColor;
+  MapState().PlayerColorHook = WorldPlayerColor;
   // They go with the window that draws them.
   QObject::connect(&main, &QObject::destroyed, [] {
     MapState().MapRoutes = nullptr;
-    PlayerColorHook = nullptr;
+    MapState().PlayerColorHook = nullptr;
   });
 }
 

@@ -35,6 +35,7 @@
 #include "client/ui/commands/fleet/orename.h"
 #include "client/ui/dialogs/player/paramsdata.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/panels/starbasepanel.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "e2e/pageplay.h"
@@ -187,11 +188,14 @@ TEST_F(FleetPagesRun, APlayerMergesSplitsRenamesAndChangesAPlanAndALimit) {
           if (p.state == DemoGalaxy::Own && p.starbase && seen.planet == nullptr)
             seen.planet = AsPlanet(Game::World().ObjectDatabase->FindObject(
                 TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id)));
-        if (seen.planet == nullptr || seen.planet->StarBase == nullptr || ShowMassDriverLimitDialog == nullptr)
+        // The dialog as the starbase panel opens it.
+        const auto* starbase = dynamic_cast<TStarbasePanel*>(MainWindow()->SummaryHooks[0]);
+        if (seen.planet == nullptr || seen.planet->StarBase == nullptr || starbase == nullptr ||
+            starbase->ShowMassDriverLimitDialog == nullptr)
           return finish();
         seen.step = 6;
-        QTimer::singleShot(0, qApp, [&seen] {
-          ShowMassDriverLimitDialog(MainWindow(), seen.planet, seen.planet->StarBase->MDLimit, QPoint(100, 100));
+        QTimer::singleShot(0, qApp, [&seen, open = starbase->ShowMassDriverLimitDialog] {
+          open(MainWindow(), seen.planet, seen.planet->StarBase->MDLimit, QPoint(100, 100));
         });
         return;
       }

@@ -75,6 +75,7 @@
 #include "client/ui/main/panels/markerpanel.h"
 #include "client/ui/main/panels/memo.h"
 #include "client/ui/main/panels/panelcommon.h"
+#include "client/ui/main/panels/starbasepanel.h"
 #include "client/ui/tables/sendm2r.h"
 #include "client/ui/tables/tablewindows.h"
 #include "orvane/wiremenus.h"
@@ -191,7 +192,6 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     // The session feeds the model, the store among its parts, and takes its commands.
     EXPECT_NE(dynamic_cast<Game::TMailStoreParts*>(Game::ModelParts()), nullptr);
     EXPECT_EQ(Game::CommandSink(), &Game::SessionCommandSink());
-    EXPECT_NE(Game::ResearchBudgetPercent, nullptr);
     // The design window, the technology browser and the help window open
     // from the main menu.
     EXPECT_NE(dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()), nullptr);
@@ -271,10 +271,11 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
               markerPanel->SendToRaces == &Game::ShowSendMarkerDialog && main.MemoDialog == &Game::ShowMemoDialog;
     // The fleet pages fill their tabs; the battle viewer and the starbase
     // panel reach the battle-plan editor and the mass-driver limit dialog.
+    const auto* starbase = dynamic_cast<Game::TStarbasePanel*>(main.SummaryHooks[0]);
     fleetPages = main.Pages().Page(Game::cmdFleetItems) != nullptr &&
                  main.Pages().Page(Game::cmdFleetMerge) != nullptr &&
                  main.Pages().Page(Game::cmdFleetSplit) != nullptr && Game::BattleViewerDialogs() != nullptr &&
-                 Game::ShowMassDriverLimitDialog != nullptr;
+                 starbase != nullptr && starbase->ShowMassDriverLimitDialog != nullptr;
     // The fleet task page drives the command panel's page and the map's route editing.
     auto* page = dynamic_cast<Game::TFleetTaskPage*>(main.Pages().Page(Game::cmdFleetTasks));
     routePage = page != nullptr && main.WayPointEditor == page && Game::GetEditedWayPoints != nullptr;
@@ -292,19 +293,22 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
                  Game::RaceFileListener() == TestSupport::ProgramWindow<Game::TFRaceWizard>();
     tables = dynamic_cast<Game::TTableWindows*>(&Game::TableWindowLink()) != nullptr &&
              dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()) != nullptr;
-    mailWindows = qobject_cast<Game::TMailForm*>(main.MailForm) != nullptr &&
-                  qobject_cast<Game::TEventsForm*>(main.EventsForm) != nullptr;
-    newsSound = Game::PlayNewsSound != nullptr;
+    const auto* mail = qobject_cast<Game::TMailForm*>(main.MailForm);
+    const auto* events = qobject_cast<Game::TEventsForm*>(main.EventsForm);
+    mailWindows = mail != nullptr && events != nullptr;
+    newsSound = mailWindows && mail->Links().PlayNewsSound && events->Links().PlayNewsSound;
     // The windows reach each other: an event's battle and technology, a
     // battle participant's design.
-    crossWindows = Game::ShowBattleRecord == &Game::OpenBattleViewer && Game::EventTechPreview != nullptr &&
-                   Game::BattleViewerDialogs() != nullptr;
+    using TShowBattle = void (*)(uint32_t);
+    const auto* showBattle = mailWindows ? events->Links().ShowBattleRecord.target<TShowBattle>() : nullptr;
+    crossWindows = showBattle != nullptr && *showBattle == &Game::OpenBattleViewer &&
+                   events->Links().EventTechPreview && Game::BattleViewerDialogs() != nullptr;
     languageFolder = Platform::LanguageFolder();
     research = dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()) != nullptr;
     pickers = Game::ProductionPickers() != nullptr;
     // The list is saved, and the idle loop follows a request queued there.
     serverListSaver =
-        Game::SaveServerList != nullptr && Game::SaveServerList() && Game::Session().FServers->RequestQueued;
+        main.SaveServerList != nullptr && main.SaveServerList() && Game::Session().FServers->RequestQueued;
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
     sessionHost = dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()) != nullptr;
     mapRefresh = dynamic_cast<Game::TGameUpcalls*>(Game::ModelUpcalls()) != nullptr;
@@ -331,7 +335,6 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(mapRefresh);
   EXPECT_TRUE(markers);
   EXPECT_TRUE(fleetPages);
-  EXPECT_EQ(Game::ShowMassDriverLimitDialog, nullptr);
   EXPECT_EQ(Game::BattleViewerDialogs(), nullptr);
   EXPECT_TRUE(routePage);
   EXPECT_EQ(Game::GetEditedWayPoints, nullptr);
@@ -339,7 +342,6 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(Game::SummaryPanelLinks(), nullptr);
   EXPECT_TRUE(planetPages);
   EXPECT_EQ(Game::ProductionDialogs(), nullptr);
-  EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);
   EXPECT_TRUE(newsSound);
@@ -347,8 +349,6 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(Game::RaceFileListener(), nullptr);
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TTableWindows*>(&Game::TableWindowLink()), nullptr);
-  EXPECT_EQ(Game::SaveServerList, nullptr);
-  EXPECT_EQ(Game::PlayNewsSound, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TBattleViewer*>(&Game::BattleHost()), nullptr);
@@ -401,8 +401,7 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"world object classes", [] { return ObjectCreator(otPlanet) != nullptr && ObjectCreator(otFleet) != nullptr; }},
       {"world players", [] { return &WorldPlayers() != &DefaultWorldPlayers(); }},
       {"battle host", [] { return dynamic_cast<TBattleViewer*>(&BattleHost()) != nullptr; }},
-      {"planet relation keeper", [] { return KeepPlanetRelation != nullptr; }},
-      {"terraform potential", [] { return UpdateTerraformPotential != nullptr; }},
+      {"terraform potential", [] { return PlayerState().UpdateTerraformPotential != nullptr; }},
       // The players model.
       {"players: the world's object database",
        [] { return dynamic_cast<TPlayersWorldLink*>(PlayersWorld()) != nullptr; }},
@@ -410,17 +409,16 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
        [] { return dynamic_cast<TGameUpcalls*>(ModelUpcalls()) != nullptr; }},
       {"players: the session's race record", [] { return dynamic_cast<TSessionRace*>(PlayersSession()) != nullptr; }},
       {"players: production templates", [] { return dynamic_cast<TPQTemplates*>(ProductionTemplates()) != nullptr; }},
-      {"research budget", [] { return ResearchBudgetPercent != nullptr; }},
       // The session.
       {"session host", [] { return dynamic_cast<TMainSessionHost*>(&SessionHost()) != nullptr; }},
       {"command sink", [] { return CommandSink() == &SessionCommandSink(); }},
       {"model parts with the mail store", [] { return dynamic_cast<TMailStoreParts*>(ModelParts()) != nullptr; }},
       {"race file listener", [] { return RaceFileListener() != nullptr; }},
       {"mail synchronising", [] { return MailSynchronising != nullptr; }},
-      {"server list saver", [] { return SaveServerList != nullptr; }},
+      {"server list saver", [] { return Frame().FMain != nullptr && Frame().FMain->SaveServerList != nullptr; }},
       // The star map.
       {"map routes", [] { return MapState().MapRoutes == &WorldMapRoutes(); }},
-      {"player colours", [] { return PlayerColorHook == &WorldPlayerColor; }},
+      {"player colours", [] { return MapState().PlayerColorHook == &WorldPlayerColor; }},
       // The start-up and the transport.
       {"report box", [] { return Program().ReportHook != nullptr; }},
       {"program end", [] { return Program().EndProgramHook != nullptr; }},

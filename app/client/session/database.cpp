@@ -42,8 +42,6 @@
 
 namespace Game {
 
-bool (*DatabaseSaveStop)(int point) = nullptr;
-
 namespace {
 
 constexpr uint32_t kTrafficBytes = 15 * 4;
@@ -54,8 +52,6 @@ constexpr uint32_t kTrafficBytes = 15 * 4;
 constexpr uint32_t kMaxSectors = 1u << 16;
 // The largest planet-name table made for a count the file does not fill.
 constexpr uint32_t kMaxPlanetNames = 1u << 20;
-
-bool StopAt(int point) { return DatabaseSaveStop != nullptr && DatabaseSaveStop(point); }
 
 void WriteTraffic(TByteWriter& out, const uint32_t* counters) {
   for (int i = 0; i < 15; ++i) out.U32(counters[i]);
@@ -137,6 +133,7 @@ bool TUniverse::SaveDatabase() {
   // The events and mail handled so far go to their files first: the journal
   // is cut where the database ends, and the store must not lie behind that.
   CommitReceivedMail();
+  auto stopAt = [this](int point) { return DatabaseSaveStop && DatabaseSaveStop(point); };
   {
     TFile file;
     if (!file.Open(fresh.c_str(), fmCreate | fmBinary)) {
@@ -153,7 +150,7 @@ bool TUniverse::SaveDatabase() {
       return false;
     }
   }
-  if (StopAt(dsNewWritten)) return false;
+  if (stopAt(dsNewWritten)) return false;
 
   // The database and the journal of what it has not yet seen are replaced
   // together: the journal's new files are written, the database renamed into
@@ -168,19 +165,19 @@ bool TUniverse::SaveDatabase() {
     // and stays.
     const bool hasCurrent = TFile::Exists(current.c_str());
     if (hasCurrent) Platform::RemoveFile(backup);
-    if (StopAt(dsBackupRemoved)) return TSaveCommit::Stopped;
+    if (stopAt(dsBackupRemoved)) return TSaveCommit::Stopped;
     if (hasCurrent && !Platform::LinkFile(current, backup)) {
       std::error_code ignored;
       std::filesystem::copy_file(current, backup, ignored);
     }
-    if (StopAt(dsBackupLinked)) return TSaveCommit::Stopped;
+    if (stopAt(dsBackupLinked)) return TSaveCommit::Stopped;
     if (!Platform::RenameFile(fresh, current)) {
       renameError = errno;
       return TSaveCommit::Failed;
     }
     Platform::SyncFolder(folder);
     renamed = true;
-    if (StopAt(dsRenamed)) return TSaveCommit::Stopped;
+    if (stopAt(dsRenamed)) return TSaveCommit::Stopped;
     return TSaveCommit::Done;
   };
   bool committed = false;

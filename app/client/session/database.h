@@ -36,16 +36,13 @@
 namespace Game {
 
 // The points between the steps of replacing the database file, for the tests
-// that stop a save there as a crash would.
+// that stop a save there as a crash would (TUniverse::DatabaseSaveStop).
 enum : int {
   dsNewWritten = 1,     // "ORVANE.NEW" complete and on disk
   dsBackupRemoved = 2,  // the old "ORVANE.DTB" deleted
   dsBackupLinked = 3,   // "ORVANE.DTB" is the current "ORVANE.DAT" too
   dsRenamed = 4,        // "ORVANE.NEW" is "ORVANE.DAT"
 };
-// Called at each point; answering true stops the save right there, leaving
-// the files as they are (tests only; null in the program).
-extern bool (*DatabaseSaveStop)(int point);
 
 // True when the loaded server parameters give a map the model can hold (at
 // most 256 x 256 sectors, a map of at least one unit per sector); the loaders

@@ -190,11 +190,8 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
     ASSERT_TRUE(Game::Session().Universe->SaveDatabase());  // a backup exists too
     Feed(DebrisFullInfo(galaxy, 2, 9, 5000, 5000));
     Game::Session().Universe->ProcessUniverse();
-    static int stopAt;
-    stopAt = point;
-    DatabaseSaveStop = [](int p) { return p == stopAt; };
+    Game::Session().Universe->DatabaseSaveStop = [point](int p) { return p == point; };
     Game::Session().Universe->SaveDatabase();
-    DatabaseSaveStop = nullptr;
     Crash();
     new TUniverse(entry, false);
     ASSERT_TRUE(Server().UniverseState & usLoaded) << "stopped at " << point;

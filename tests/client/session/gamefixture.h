@@ -88,7 +88,6 @@ class GameFixture : public ::testing::Test {
   }
   void TearDown() override {
     delete Game::Session().Universe;
-    DatabaseSaveStop = nullptr;
     notices.reset();
     ResetWorldView();
     ResetServerParams();

@@ -21,8 +21,7 @@ const int32_t EventCategory[kMailTemplateCount] = {
     1,  0, 1, 1, 0,  5,  5,  11, 5,  11, 11, 11, 5,  3,  3,  3,  3,  3,  0,  0,  5,  3, 3,  10, 10, 5, 5, 10, 5, 5, 11,
     11, 8, 8, 8, 8,  11, 11, 8,  8,  8,  8,  0,  0,  0,  1,  8,  8,  8,  8,  8,  8,  8, 3,  0,  1,  6, 3, 3};
 
-bool (*MailWriteFault)() = nullptr;
-bool MailWriteAllowed() { return MailWriteFault == nullptr || MailWriteFault(); }
+bool MailWriteAllowed() { return !Mail().MailWriteFault || Mail().MailWriteFault(); }
 
 bool ReplaceFile(const char* path, std::span<const uint8_t> bytes) {
   if (!MailWriteAllowed()) return false;

@@ -180,11 +180,9 @@ class TMailFilterU : public TFilterList<TMailFilterRecord> {
 // false (the old file untouched) when any step fails.
 bool ReplaceFile(const char* path, std::span<const uint8_t> bytes);
 
-// Consulted before every write that replaces a file of the store or a filter
-// file (each record, each rename); a write it answers false for fails as a
-// full disk would. Null: every write goes ahead. Tests stop a replacement at
-// each of its steps with it.
-extern bool (*MailWriteFault)();
+// Asked before every write that replaces a file of the store or a filter file
+// (each record, each rename): false when the mail part's MailWriteFault
+// (mailstate.h) stops it, which fails the write as a full disk would.
 bool MailWriteAllowed();
 
 }  // namespace Game

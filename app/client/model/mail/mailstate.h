@@ -3,6 +3,8 @@
 // with the game's event templates. The game object owns one and installs it
 // while it lives; the mail's code reaches it through Mail().
 #pragma once
+#include <functional>
+
 #include "client/foundation/base/installedpart.h"
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/eventsink.h"
@@ -33,6 +35,11 @@ struct TMailState {
   TString EventFilterNames[EventCategoryCount];
   TString MailFilterNames[MailReceiverFilterCount];
   TString EventKindNames[kMailTemplateCount];
+  // Consulted before every write that replaces a file of the store or a
+  // filter file (each record, each rename); a write it answers false for
+  // fails as a full disk would. Empty: every write goes ahead. Tests stop a
+  // replacement at each of its steps with it.
+  std::function<bool()> MailWriteFault;
 
   // Where it is installed (TSlot::TInstall) and found (Mail()).
   using TSlot = TPartSlot<TMailState>;

@@ -73,14 +73,14 @@ TPlayersView g_View;
 
 void InstallPlayersLink() {
   SetWorldPlayers(&g_View);
-  UpdateTerraformPotential = [] {
+  PlayerState().UpdateTerraformPotential = [] {
     if (World().ObjectDatabase != nullptr) World().ObjectDatabase->UpdateTerraformPotential();
   };
 }
 
 void RemovePlayersLink() {
   SetWorldPlayers(nullptr);
-  UpdateTerraformPotential = nullptr;
+  PlayerState().UpdateTerraformPotential = nullptr;
 }
 
 void TPlayersWorldLink::DropPlayerObjects(uint8_t player) {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/notifykinds.h"
@@ -118,7 +119,8 @@ const TMailListKind kEventsList{&TMailState::EventsTable,
 
 }  // namespace
 
-TEventsForm::TEventsForm(QWidget* owner, TMainServices* main) : TMailListForm(owner, kEventsList, main) {
+TEventsForm::TEventsForm(QWidget* owner, TMainServices* main, TMailWindowLinks links)
+    : TMailListForm(owner, kEventsList, main, std::move(links)) {
   setObjectName("EventsForm");
   BuildLayout();
 }
@@ -285,11 +287,11 @@ void TEventsForm::ShowTarget(const bEMsg& event, QPoint point) {
   const TEventTarget target = EventTarget(event, false);
   switch (target.Action) {
     case TTargetAction::TechPreview:
-      if (EventTechPreview != nullptr) EventTechPreview(target.Category, target.Item, point.x(), point.y());
+      if (Links().EventTechPreview) Links().EventTechPreview(target.Category, target.Item, point.x(), point.y());
       break;
     case TTargetAction::OpenBattle:
-      if (ShowBattleRecord != nullptr) {
-        ShowBattleRecord(target.Battle);
+      if (Links().ShowBattleRecord) {
+        Links().ShowBattleRecord(target.Battle);
         break;
       }
       // Without a viewer the battle is only shown on the map.

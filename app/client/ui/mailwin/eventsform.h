@@ -31,8 +31,8 @@ class TEventsForm : public TMailListForm {
   Q_OBJECT
 
  public:
-  // main: as for TMailListForm.
-  explicit TEventsForm(QWidget* owner = nullptr, TMainServices* main = nullptr);
+  // main, links: as for TMailListForm.
+  explicit TEventsForm(QWidget* owner = nullptr, TMainServices* main = nullptr, TMailWindowLinks links = {});
 
   // What the window shows: the list, the filter editor or the editor of the
   // switches of what is recorded.

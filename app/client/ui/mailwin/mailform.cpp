@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstring>
+#include <utility>
 
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/base/report.h"
@@ -59,7 +60,8 @@ const TMailListKind kMailList{&TMailState::UserMailTable,
 
 }  // namespace
 
-TMailForm::TMailForm(QWidget* owner, TMainServices* main) : TMailListForm(owner, kMailList, main) {
+TMailForm::TMailForm(QWidget* owner, TMainServices* main, TMailWindowLinks links)
+    : TMailListForm(owner, kMailList, main, std::move(links)) {
   setObjectName("MailForm");
   BuildLayout();
   Subscribe(main, nkPlayers, {pnList, pnDropped, pnRaceName, pnLanguage});

@@ -40,8 +40,8 @@ class TMailForm : public TMailListForm {
   Q_OBJECT
 
  public:
-  // main: as for TMailListForm; the window hears the players' notices too.
-  explicit TMailForm(QWidget* owner = nullptr, TMainServices* main = nullptr);
+  // main, links: as for TMailListForm; the window hears the players' notices too.
+  explicit TMailForm(QWidget* owner = nullptr, TMainServices* main = nullptr, TMailWindowLinks links = {});
 
   // What the window shows: the compose page, the list or the filter editor.
   enum TMode : int { mmCompose = 0, mmList = 1, mmFilter = 2 };

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "client/model/mail/mailstate.h"
 #include "client/ui/mailwin/mailgrid.h"
@@ -79,8 +80,8 @@ void TMailListForm::ResetLayout() {
   m_pNameEdit->setMaxLength(static_cast<int>(FilterNameSize - 1));
 }
 
-TMailListForm::TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main)
-    : TDockedWindow(owner), m_Kind(kind) {
+TMailListForm::TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main, TMailWindowLinks links)
+    : TDockedWindow(owner), m_Kind(kind), m_Links(std::move(links)) {
   Subscribe(main, kind.NewsNotice.Kind, {kind.NewsNotice.SubKind});
 }
 
@@ -199,9 +200,8 @@ int TMailListForm::UpdateListButtons() {
 void TMailListForm::SoundNews(TNotice notice) {
   // The list is on screen only while it and every parent are visible.
   const uint8_t news = Mail().MailStore != nullptr ? Mail().MailStore->*m_Kind.News : 0;
-  if (NewsSoundWanted(m_pGrid->parentWidget()->isVisible(), notice, m_Kind.NewsNotice, news) &&
-      PlayNewsSound != nullptr)
-    PlayNewsSound(m_Kind.SoundPath().c_str());
+  if (NewsSoundWanted(m_pGrid->parentWidget()->isVisible(), notice, m_Kind.NewsNotice, news) && m_Links.PlayNewsSound)
+    m_Links.PlayNewsSound(m_Kind.SoundPath().c_str());
 }
 
 void TMailListForm::RefreshList(bool chosen) {

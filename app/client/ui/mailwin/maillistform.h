@@ -58,8 +58,11 @@ struct TMailListKind {
 class TMailListForm : public TDockedWindow {
  public:
   // main: the main window's services, through which the list hears its
-  // news notice (null: none, in a test of the window alone).
-  TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main);
+  // news notice (null: none, in a test of the window alone); links: what the
+  // window reaches outside itself.
+  TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main, TMailWindowLinks links);
+
+  const TMailWindowLinks& Links() const { return m_Links; }
 
   // The news notice: the news sound, then the panel shown anew.
   void OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) override;
@@ -287,6 +290,7 @@ class TMailListForm : public TDockedWindow {
   }
 
   const TMailListKind m_Kind;
+  const TMailWindowLinks m_Links;
   // The list of the game in play.
   TMailTable& ListTable() const { return Mail().*m_Kind.Table; }
   // The list's controls, named as the layout names them with the list's letter.

@@ -20,10 +20,6 @@
 
 namespace Game {
 
-void (*PlayNewsSound)(const char* path) = nullptr;
-void (*ShowBattleRecord)(uint32_t battle) = nullptr;
-void (*EventTechPreview)(uint8_t category, uint8_t item, int32_t x, int32_t y) = nullptr;
-
 std::string ListCaption(const std::string& caption, int32_t row, int32_t rows, uint32_t stored) {
   if (row <= 0) return caption;
   char buffer[64];

@@ -4,6 +4,7 @@
 // Plain C++ over the mail store and its list models, tested without a screen.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,14 +86,17 @@ struct TEventTarget {
 // battleViewerShown: the battle viewer is on screen already.
 TEventTarget EventTarget(const bEMsg& event, bool battleViewerShown);
 
-// Plays a sound file without waiting for it (the program start installs the
-// sound layer's player; null: silent).
-extern void (*PlayNewsSound)(const char* path);
-// The battle viewer on a battle's record, and the technology preview at a
-// screen point: installed by the program start once those windows exist;
-// null: the event's Show only centres the map (battle) or does nothing.
-extern void (*ShowBattleRecord)(uint32_t battle);
-extern void (*EventTechPreview)(uint8_t category, uint8_t item, int32_t x, int32_t y);
+// What the mail and events windows reach outside themselves, handed to them by
+// whoever makes them (the program start's factories of the docked windows).
+struct TMailWindowLinks {
+  // Plays a sound file without waiting for it (empty: silent).
+  std::function<void(const char* path)> PlayNewsSound;
+  // The battle viewer on a battle's record, and the technology preview at a
+  // screen point; empty: the event's Show only centres the map (battle) or
+  // does nothing.
+  std::function<void(uint32_t battle)> ShowBattleRecord;
+  std::function<void(uint8_t category, uint8_t item, int32_t x, int32_t y)> EventTechPreview;
+};
 
 // The number of event kinds switched off in the 121 bytes: "%d/%d".
 std::string SwitchCount(const uint8_t* kinds);

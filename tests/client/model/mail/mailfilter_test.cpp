@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/mailtemplates.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "mailfixture.h"
@@ -153,17 +154,14 @@ TEST_F(MailFilters, ASaveThatFailsLeavesTheOldFile) {
   const Bytes before = FileBytes(File("UFILTER.DAT"));
   EXPECT_EQ(before.size(), 4 + 43 + 41u);
   list.Current()->SetName("Changed");
-  static int writes = 0;
   for (int stop : {1, 2}) {
-    writes = 0;
-    static int stopAt;
-    stopAt = stop;
-    Game::MailWriteFault = [] { return ++writes < stopAt; };
+    int writes = 0;
+    Game::Mail().MailWriteFault = [&writes, stop] { return ++writes < stop; };
     EXPECT_FALSE(list.Save(File("UFILTER.DAT").c_str()));
     EXPECT_EQ(FileBytes(File("UFILTER.DAT")), before);
     EXPECT_FALSE(Game::TFile::Exists(File("UFILTER.DAT.tmp").c_str()));
   }
-  Game::MailWriteFault = nullptr;
+  Game::Mail().MailWriteFault = nullptr;
   ASSERT_TRUE(list.Save(File("UFILTER.DAT").c_str()));
   TMailFilterU back;
   ASSERT_TRUE(back.LoadFile(File("UFILTER.DAT").c_str()));

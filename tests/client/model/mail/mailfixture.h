@@ -83,7 +83,6 @@ class MailStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     store.reset();
-    Game::MailWriteFault = nullptr;
     Game::GamePath = "";
     Game::LangPath = "";
     Game::Server().ServerParams.ModelTime = savedTime;

@@ -314,19 +314,18 @@ TEST_F(MailStoreTest, ACompactionStoppedAtAnyWriteLeavesTheOldOrTheNewLog) {
   store.reset();
   const Bytes newLog = FileBytes(File("RMAIL.DAT"));
 
-  static int writes = 0;
-  static int stopAt = 0;
+  int writes = 0;
   bool sawOld = false, sawNew = false;
-  for (stopAt = 1;; ++stopAt) {
+  for (int stopAt = 1;; ++stopAt) {
     SCOPED_TRACE(stopAt);
     store.reset();
     PutFile(File("RMAIL.DAT"), oldLog);
     PutFile(File("RMAIL.IDX"), oldIndex);
     PutFile(File("MAIL.POS"), oldMarks);
     writes = 0;
-    Game::MailWriteFault = [] { return ++writes < stopAt; };
+    Game::Mail().MailWriteFault = [&writes, stopAt] { return ++writes < stopAt; };
     Open();
-    Game::MailWriteFault = nullptr;
+    Game::Mail().MailWriteFault = nullptr;
     const bool finished = writes < stopAt;
     const Bytes left = FileBytes(File("RMAIL.DAT"));
     EXPECT_TRUE(left == oldLog || left == newLog);

@@ -45,8 +45,6 @@ namespace {
 
 using namespace Game;
 
-std::vector<std::string> g_Played;
-
 class MailWindowTest : public MailTest::MailStoreTest {
  protected:
   static void SetUpTestSuite() {
@@ -57,8 +55,6 @@ class MailWindowTest : public MailTest::MailStoreTest {
   void SetUp() override {
     MailStoreTest::SetUp();
     TMailTable::ClassLayout().Reset();
-    g_Played.clear();
-    PlayNewsSound = [](const char* path) { g_Played.push_back(path); };
     Game::Server().ServerParams.MaxPlayers = 8;
     players = std::make_unique<TPlayers>();
     RaceRecord race;
@@ -69,7 +65,6 @@ class MailWindowTest : public MailTest::MailStoreTest {
     ASSERT_TRUE(Open());
   }
   void TearDown() override {
-    PlayNewsSound = nullptr;
     players.reset();
     MailStoreTest::TearDown();
   }
@@ -96,7 +91,10 @@ class MailWindowTest : public MailTest::MailStoreTest {
 
 TEST_F(MailWindowTest, NewMailSoundsOnlyWhileTheListIsNotOnScreen) {
   CommonSets |= 1u << csSound;
-  TMailForm form;
+  std::vector<std::string> played;
+  TMailWindowLinks links;
+  links.PlayNewsSound = [&played](const char* path) { played.push_back(path); };
+  TMailForm form(nullptr, nullptr, links);
   form.resize(400, 500);
   form.ResetLayout();
   form.SetShown(true);
@@ -104,7 +102,7 @@ TEST_F(MailWindowTest, NewMailSoundsOnlyWhileTheListIsNotOnScreen) {
   ASSERT_TRUE(form.pnCmdMail->isVisible());
   Mail(2, 100, "hello");
   form.OnNotify(nkMain, mnMailChanged, 0);
-  EXPECT_TRUE(g_Played.empty());
+  EXPECT_TRUE(played.empty());
   EXPECT_EQ(form.pnCmdML_MTable->rowCount(), 1);  // the list refreshed
   EXPECT_EQ(store->NewMail, 0);
 
@@ -112,12 +110,12 @@ TEST_F(MailWindowTest, NewMailSoundsOnlyWhileTheListIsNotOnScreen) {
   form.SetShown(false);
   Mail(3, 101, "again");
   form.OnNotify(nkMain, mnMailChanged, 0);
-  ASSERT_EQ(g_Played.size(), 1u);
-  EXPECT_NE(g_Played[0].find("/SOUNDS/RMAIL.WAV"), std::string::npos);
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_NE(played[0].find("/SOUNDS/RMAIL.WAV"), std::string::npos);
   form.OnNotify(nkMain, mnEventsChanged, 0);  // not the mail's notice
   CommonSets &= ~(1u << csSound);
   form.OnNotify(nkMain, mnMailChanged, 0);  // sound off
-  EXPECT_EQ(g_Played.size(), 1u);
+  EXPECT_EQ(played.size(), 1u);
 }
 
 // The main window makes both windows as the program start has it, and they

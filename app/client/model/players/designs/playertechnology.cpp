@@ -16,8 +16,6 @@
 
 namespace Game {
 
-void (*UpdateTerraformPotential)() = nullptr;
-
 namespace {
 
 // The template number of the new-technology event.
@@ -63,7 +61,8 @@ TString NewTechnologyText(const char* name, const char* group) {
 }
 
 void TerraformingChanged(uint8_t category) {
-  if (category == tcPlanetaryTerraforming && UpdateTerraformPotential != nullptr) UpdateTerraformPotential();
+  if (category == tcPlanetaryTerraforming && PlayerState().UpdateTerraformPotential)
+    PlayerState().UpdateTerraformPotential();
 }
 
 bool OldVersion(uint16_t version) {

@@ -32,10 +32,6 @@ class TDesignItem;
 class TPlayer;
 class TRaceDefinition;
 
-// The world model installs it: recomputes every planet's terraforming
-// potential after a terraforming item was added to the own player's set.
-extern void (*UpdateTerraformPotential)();
-
 // The message type and sub-kinds of a Technology message.
 constexpr uint8_t nSvr2ClnTechnology = 9;
 enum : uint8_t {

@@ -92,7 +92,7 @@ void TPlanetBuilding::Save(TByteWriter& out) const {
   TProductionQueue::Save(out);
 }
 
-bool TPlanetBuilding::Load(TByteReader& in) {
+bool TPlanetBuilding::Load(TByteReader& in, const TKeepPlanetRelation& keepPlanetRelation) {
   TPlanetKey route;
   in.I16(Mines);
   in.I16(Factories);
@@ -108,7 +108,7 @@ bool TPlanetBuilding::Load(TByteReader& in) {
   in.U32(route.IdName);
   if (!in.Ok()) return false;
   RouteTarget = nullptr;
-  if (!route.IsNone() && KeepPlanetRelation != nullptr) KeepPlanetRelation(route, &RouteTarget);
+  if (!route.IsNone() && keepPlanetRelation) keepPlanetRelation(route, &RouteTarget);
   return TProductionQueue::Load(in);
 }
 

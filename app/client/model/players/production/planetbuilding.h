@@ -29,6 +29,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/messagecontext.h"
+#include "client/model/players/production/productionplanet.h"
 #include "client/model/players/production/productionqueue.h"
 
 namespace Game {
@@ -67,7 +68,8 @@ class TPlanetBuilding : public TProductionQueue {
   ~TPlanetBuilding() override = default;
 
   void Save(TByteWriter& out) const;
-  bool Load(TByteReader& in);
+  // keepPlanetRelation: resolves the stored route target once the world is loaded.
+  bool Load(TByteReader& in, const TKeepPlanetRelation& keepPlanetRelation);
   // One queue message for the planet that owns this building; false for a
   // short or unreadable message (nothing changed) or an unknown sub-kind.
   bool TM(TProductionPlanet& planet, uint8_t subKind, TByteReader& in, const TMessageContext& message);

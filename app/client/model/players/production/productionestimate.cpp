@@ -14,6 +14,7 @@
 #include "client/foundation/config/serverstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/players/research.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionplanet.h"
 #include "client/model/players/production/productionqueue.h"
@@ -41,7 +42,8 @@ void TProductionQueue::Estimate(const TProductionPlanet& planet, bool onlyRemain
   const TPlanetBuilding& building = *planet.Building();
   const float Y = static_cast<float>(year);
   const float never = Y * 100.0f;
-  const int budget = ResearchBudgetPercent ? ResearchBudgetPercent() : 0;
+  // Research's share of the resources; without a research record it takes nothing.
+  const int budget = PlayerState().Research != nullptr ? PlayerState().Research->Budget : 0;
 
   const float loss = 0.00005f * static_cast<float>(building.LossAvg + building.LossLast);
   float f = onlyRemainder ? 1.0f : 0.01f * static_cast<float>(100 - budget);

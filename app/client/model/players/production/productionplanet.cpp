@@ -7,8 +7,6 @@
 
 namespace Game {
 
-void (*KeepPlanetRelation)(const TPlanetKey& key, TProductionPlanet** target) = nullptr;
-
 bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args, int count,
                        const TMessageContext& message) {
   if (templateNumber >= static_cast<uint32_t>(kMailTemplateCount) || Server().EventSwitches[templateNumber] == 0)

@@ -9,6 +9,7 @@
 //   64 queue changes were sent; the server's answer is awaited
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "client/foundation/base/messagecontext.h"
 #include "client/foundation/base/tstring.h"
@@ -73,10 +74,11 @@ class TProductionPlanet {
   virtual bool IsSelected() const = 0;
 };
 
-// The world installs it: keeps a stored key while the database loads and fills
-// *target with the planet that answers it once every object is in place (null
-// when none does). Without it a stored route target stays null.
-extern void (*KeepPlanetRelation)(const TPlanetKey& key, TProductionPlanet** target);
+// Keeps a stored key while the database loads and fills *target with the
+// planet that answers it once every object is in place (null when none does).
+// The world hands it to a building it loads; without one a stored route target
+// stays null.
+using TKeepPlanetRelation = std::function<void(const TPlanetKey& key, TProductionPlanet** target)>;
 
 // Records an event about the planet when its template is switched on: the
 // template's text with the arguments, the model time, the planet's key and

@@ -7,10 +7,7 @@ namespace Game {
 
 namespace {
 TProductionPickers* g_pPickers = nullptr;
-uint8_t NoResearch() { return 0; }
 }  // namespace
-
-uint8_t (*ResearchBudgetPercent)() = &NoResearch;
 
 void SetProductionPickers(TProductionPickers* pickers) { g_pPickers = pickers; }
 TProductionPickers* ProductionPickers() { return g_pPickers; }

@@ -39,10 +39,6 @@ class TProductionPickers {
 void SetProductionPickers(TProductionPickers* pickers);
 TProductionPickers* ProductionPickers();
 
-// The research budget in percent of the resources; the research model installs
-// it. Without it research takes nothing.
-extern uint8_t (*ResearchBudgetPercent)();
-
 // AddItem results.
 enum : int {
   aiCancelled = -1,

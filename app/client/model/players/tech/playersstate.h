@@ -3,6 +3,7 @@
 // players' code reaches it through PlayerState().
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "client/foundation/base/installedpart.h"
 #include "client/foundation/base/tstring.h"
@@ -40,6 +41,10 @@ struct TPlayersState {
   uint32_t AdvertRefresh = AdvertMinRefresh;
   // The star map's closing sequence: 0 idle; the server's "$CLP$" mail sets 1.
   int32_t StarMapClosing = 0;
+  // Recomputes every planet's terraforming potential after a terraforming
+  // item was added to the own player's set; the world model sets it (empty:
+  // nothing to recompute).
+  std::function<void()> UpdateTerraformPotential;
 
   // Where it is installed (TSlot::TInstall) and found (PlayerState()).
   using TSlot = TPartSlot<TPlayersState>;

@@ -17,6 +17,13 @@ namespace {
 // Event templates of the periodic check.
 enum : uint32_t { evQueueEmpty = 35, evUninhabitable = 18, evOvercrowded = 19 };
 
+// A loaded building's route target: the planet of the stored key, once the
+// object database holds every object it loads.
+void KeepPlanetRelation(const TPlanetKey& key, TProductionPlanet** target) {
+  if (World().ObjectDatabase == nullptr) return;
+  World().ObjectDatabase->AddCRelation({key.Word, key.IdName}, [target](TListObject* o) { *target = AsPlanet(o); });
+}
+
 }  // namespace
 
 TPlanet* AsPlanet(TObject* object) {
@@ -75,7 +82,7 @@ bool TPlanet::Load(TByteReader& in) {
   if (!in.U8(hasBuilding)) return false;
   if (hasBuilding) {
     m_pBuilding = std::make_unique<TPlanetBuilding>();
-    if (!m_pBuilding->Load(in)) return false;
+    if (!m_pBuilding->Load(in, KeepPlanetRelation)) return false;
   }
   return true;
 }
@@ -221,11 +228,7 @@ void TPlanet::NeighboursChanged() {
 
 void InstallPlanetClass() {
   SetObjectCreator(otPlanet, []() -> TObject* { return new TPlanet(); });
-  KeepPlanetRelation = [](const TPlanetKey& key, TProductionPlanet** target) {
-    if (World().ObjectDatabase == nullptr) return;
-    World().ObjectDatabase->AddCRelation({key.Word, key.IdName}, [target](TListObject* o) { *target = AsPlanet(o); });
-  };
-  UpdateTerraformPotential = [] {
+  PlayerState().UpdateTerraformPotential = [] {
     if (World().ObjectDatabase != nullptr) World().ObjectDatabase->UpdateTerraformPotential();
   };
 }

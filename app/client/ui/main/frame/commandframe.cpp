@@ -47,8 +47,6 @@ const TCommandModeBits CommandModeBits[8] = {
     ModeBits(kFleetPageBits, vfObjectPage | vfFleetSplit, 544),
 };
 
-void (*ShowMassDriverLimitDialog)(QWidget*, TProductionPlanet*, int32_t, const QPoint&) = nullptr;
-
 void TSummaryPanel::TakeNewMarker(TMarker* marker) { delete marker; }
 
 QString TMarkerEditing::DropSegmentTitle() const { return QString(); }

@@ -31,7 +31,6 @@ namespace Game {
 
 class TObject;
 class TMarker;
-class TProductionPlanet;
 struct TPoint;
 
 enum : int {
@@ -148,12 +147,5 @@ struct TCommandAreaState {
   QWidget* HostedObjectSheet = nullptr;
   bool CommandPageDirty[8] = {};
 };
-
-// The mass-driver limit dialog, built with the fleet pages above the summary
-// panels: the starbase panel opens it for the planet with the starbase's
-// current limit, its top-left at a screen point, and it returns once closed.
-// Installed by the program start (null: nothing opens).
-extern void (*ShowMassDriverLimitDialog)(QWidget* owner, TProductionPlanet* planet, int32_t currentLimit,
-                                         const QPoint& at);
 
 }  // namespace Game

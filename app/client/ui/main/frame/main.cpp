@@ -74,8 +74,6 @@
 
 namespace Game {
 
-bool (*SaveServerList)() = nullptr;
-
 namespace {
 
 constexpr const char kProductName[] = "Orvane";

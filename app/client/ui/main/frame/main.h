@@ -150,6 +150,9 @@ class TFMain : public QMainWindow,
 
   // Menus and tool bar entries this window runs.
   void MainFileServersClick() override;
+  // Writes the server list file after the server window closed; set by the
+  // program start (null: nothing written).
+  bool (*SaveServerList)() = nullptr;
   void MainFileExitClick() override;
   void mmZoomClick(int index) override;
   void ScannerVFMenuClick(QAction* item) override;
@@ -381,9 +384,6 @@ class TFMain : public QMainWindow,
     quint64 timestamp;
   } m_LastKey = {QEvent::None, 0, 0};
 };
-
-// Writes the server list file; null until the server list offers it.
-extern bool (*SaveServerList)();
 
 // Makes the main window the answer of the lower layers: the model's
 // notifications reach it as events, the world model's host is its own, and the

@@ -174,7 +174,7 @@ uint64_t TBackBuffer::PictureStamp() const {
   mix(reinterpret_cast<uintptr_t>(World().EditedMarker));
   mix(MapState().FocusHighlight);
   mix(reinterpret_cast<uintptr_t>(MapState().MapRoutes));
-  mix(reinterpret_cast<uintptr_t>(PlayerColorHook));
+  mix(reinterpret_cast<uintptr_t>(MapState().PlayerColorHook));
   mix(reinterpret_cast<uintptr_t>(World().ObjectDatabase));
   return h;
 }

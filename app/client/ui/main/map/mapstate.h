@@ -12,6 +12,7 @@
 
 #include "client/foundation/base/installedpart.h"
 #include "client/ui/main/map/mainpictures.h"
+#include "platform/gdi/colors.h"
 
 namespace Game {
 
@@ -47,6 +48,10 @@ struct TMapState {
   // (mappaths.h); the program start installs the live model's, null: no
   // planet or fleet routes.
   TMapRoutes* MapRoutes = nullptr;
+  // The colour of a player's names, ship counts and courses (with the player
+  // colours option, PlayerColor): the program start sets the players model's
+  // colour (WorldPlayerColor); null gives a fixed colour per number.
+  Platform::TColor (*PlayerColorHook)(uint8_t player) = nullptr;
   // The marker panel's editor, as the window sets it before a redraw.
   TMarkerEditorState MarkerEditor;
   // The sheets the main window loads, owned here so that they outlive

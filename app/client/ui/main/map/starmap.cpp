@@ -33,11 +33,10 @@ namespace Game {
 using Platform::MakeColor;
 using Platform::TColor;
 
-TColor (*PlayerColorHook)(uint8_t player) = nullptr;
 const int kNameFontHeights[12] = {0, 0, 0, -7, -8, -10, -11, -12, -12, -14, -14, -16};
 
 TColor PlayerColor(uint8_t player) {
-  if (PlayerColorHook != nullptr) return PlayerColorHook(player);
+  if (MapState().PlayerColorHook != nullptr) return MapState().PlayerColorHook(player);
   return FixedPlayerColor(player);
 }
 

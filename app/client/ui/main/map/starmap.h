@@ -90,9 +90,8 @@ void ForEachOfType(TSector& sector, uint8_t type, Work work) {
 }
 
 // The colour of a player's names, ship counts and courses (with the player
-// colours option): the program start installs the players model's colour
-// (WorldPlayerColor); null gives a fixed colour per number.
-extern Platform::TColor (*PlayerColorHook)(uint8_t player);
+// colours option): the map part's PlayerColorHook (mapstate.h), else a fixed
+// colour per number.
 Platform::TColor PlayerColor(uint8_t player);
 
 // Character heights of planet names and marker texts by zoom index; 0: none.

@@ -65,7 +65,7 @@ QString WarpLabel(int code);
 
 // The windows above the main window that the panels open: the compact design
 // summary of the starbase panel and the design and technology previews (the
-// mass-driver limit dialog is the frame's ShowMassDriverLimitDialog). The game
+// mass-driver limit dialog is the starbase panel's ShowMassDriverLimitDialog). The game
 // context implements them (TWindowDialogs, orvane/gamecontext.h) and installs
 // them for the whole run; while none are installed nothing happens.
 class TSummaryPanelLinks {

@@ -243,7 +243,8 @@ void TStarbasePanel::MDLimitClick() {
   auto* planet = static_cast<TPlanet*>(focus);
   if (!(planet->Planet.Flags & plMassDriver) || planet->StarBase == nullptr) return;
   const QPoint at = gbMassDrv->mapToGlobal(QPoint(sMDLimit->x() - 1, sMDLimit->y()));
-  if (ShowMassDriverLimitDialog) ShowMassDriverLimitDialog(MainWindowWidget(), planet, planet->StarBase->MDLimit, at);
+  if (ShowMassDriverLimitDialog != nullptr)
+    ShowMassDriverLimitDialog(MainWindowWidget(), planet, planet->StarBase->MDLimit, at);
 }
 
 void TStarbasePanel::vMDTargetClick() {

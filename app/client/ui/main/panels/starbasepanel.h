@@ -22,6 +22,7 @@ class TImage;
 namespace Game {
 
 class TPlanet;
+class TProductionPlanet;
 
 // The speed index of a warp slider position (0 is "none", 18) and back.
 int MassDriverIndex(int position);
@@ -62,6 +63,12 @@ class TStarbasePanel : public TObjectPanel {
   // The header's picture and name edit (the main window's); null: left alone.
   QLabel* Picture = nullptr;
   QLineEdit* NameEdit = nullptr;
+  // The mass-driver limit dialog, built with the fleet pages above the
+  // summary panels: opened for the planet with the starbase's current limit,
+  // its top-left at a screen point, it returns once closed. Set by the program
+  // start (null: nothing opens).
+  void (*ShowMassDriverLimitDialog)(QWidget* owner, TProductionPlanet* planet, int32_t currentLimit,
+                                    const QPoint& at) = nullptr;
 
  private:
   TPlanet* FocusPlanet() const;

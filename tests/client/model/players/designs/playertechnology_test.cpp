@@ -336,9 +336,8 @@ TEST(PlayerTechnology, BorrowedSets) {
 }
 
 TEST(PlayerTechnology, TerraformingItemRecomputesThePotential) {
-  static int calls = 0;
-  calls = 0;
-  UpdateTerraformPotential = [] { ++calls; };
+  int calls = 0;
+  PlayerState().UpdateTerraformPotential = [&calls] { ++calls; };
   ModelTest::SmallGame game(TechnologyItems());
   game.Self().Technologies.AddItem(game.Self(), 3, 0);
   EXPECT_EQ(calls, 0);
@@ -348,5 +347,4 @@ TEST(PlayerTechnology, TerraformingItemRecomputesThePotential) {
   EXPECT_EQ(calls, 2);
   ASSERT_TRUE(Apply(game.Self().Technologies, {tmNewAlien, 17, 0}));
   EXPECT_EQ(calls, 2);
-  UpdateTerraformPotential = nullptr;
 }

@@ -40,12 +40,12 @@ TEST_F(Production, BuildingRecordWithAndWithoutRouteTarget) {
 
   // A stored target waits for the world to resolve it; none stays null.
   std::vector<std::pair<TPlanetKey, TProductionPlanet**>> kept;
-  static std::vector<std::pair<TPlanetKey, TProductionPlanet**>>* s_kept;
-  s_kept = &kept;
-  KeepPlanetRelation = [](const TPlanetKey& key, TProductionPlanet** target) { s_kept->push_back({key, target}); };
+  const TKeepPlanetRelation keep = [&kept](const TPlanetKey& key, TProductionPlanet** target) {
+    kept.push_back({key, target});
+  };
   TPlanetBuilding back;
   TByteReader in(bytes);
-  ASSERT_TRUE(back.Load(in));
+  ASSERT_TRUE(back.Load(in, keep));
   EXPECT_TRUE(kept.empty());
   EXPECT_EQ(back.RouteTarget, nullptr);
   TByteWriter again;
@@ -60,11 +60,10 @@ TEST_F(Production, BuildingRecordWithAndWithoutRouteTarget) {
   EXPECT_EQ(GetLE32(routed.Data() + 21), 900u);
   TPlanetBuilding loaded;
   TByteReader in2(routed.Span());
-  ASSERT_TRUE(loaded.Load(in2));
+  ASSERT_TRUE(loaded.Load(in2, keep));
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].first.IdName, 900u);
   EXPECT_EQ(kept[0].second, &loaded.RouteTarget);
-  KeepPlanetRelation = nullptr;
 }
 
 TEST_F(Production, SmoothedPairs) {

@@ -1,3 +1,4 @@
+#include "client/model/players/players/research.h"
 #include "productionfixture.h"
 
 namespace ModelTest {
@@ -26,11 +27,11 @@ TEST_F(Estimate, ItemsFollowOneAnother) {
   EXPECT_EQ(b.Item(1)->Time2, 300u);
 
   // Research's share slows production; a budget of 100 % stops it.
-  static uint8_t budget = 50;
-  ResearchBudgetPercent = [] { return budget; };
+  TResearch research;
+  research.Budget = 50;
   b.Estimate(planet, false, false);
   EXPECT_EQ(b.Item(0)->Time1, 200u);
-  budget = 100;
+  research.Budget = 100;
   b.Estimate(planet, false, false);
   EXPECT_EQ(b.Item(0)->Time1, 101u * 100);
   EXPECT_EQ(b.Item(1)->Time2, 102u * 100);

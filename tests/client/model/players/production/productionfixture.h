@@ -178,10 +178,7 @@ class Production : public ::testing::Test {
     Game::Server().ServerParams.UnitsPerYear = 100;
     Game::Server().MessageTrace = "";
   }
-  void TearDown() override {
-    Game::Server().ServerParams.UnitsPerYear = 0;
-    Game::ResearchBudgetPercent = nullptr;
-  }
+  void TearDown() override { Game::Server().ServerParams.UnitsPerYear = 0; }
 
   Game::TPlanetBuilding& building() { return *planet.Build; }
   const Game::TBaseTechnology& Own(uint8_t category, uint8_t index) {

@@ -1308,12 +1308,12 @@ TEST_F(MainTest, ModalWindowsMarkTheMainWindowAndGiveBackTheMarkTheyFound) {
   Game::SetMainMenuDialogs(nullptr);
 
   // Saving the list after the server window fails: the mark goes all the same.
-  const auto save = Game::SaveServerList;
-  Game::SaveServerList = []() -> bool { throw std::runtime_error("the list could not be saved"); };
+  const auto save = main->SaveServerList;
+  main->SaveServerList = []() -> bool { throw std::runtime_error("the list could not be saved"); };
   main->ModalOpen = 0;
   EXPECT_THROW(openServers(), std::runtime_error);
   EXPECT_EQ(main->ModalOpen, 0);
-  Game::SaveServerList = save;
+  main->SaveServerList = save;
 }
 
 // A control that records the keys that reach it.

@@ -66,7 +66,7 @@ inline bool PrepareSmallGame(const std::string& root, const std::string& control
   ResetWorldView();
   // The map draws the live model, as the program start has it do.
   MapState().MapRoutes = &WorldMapRoutes();
-  PlayerColorHook = WorldPlayerColor;
+  MapState().PlayerColorHook = WorldPlayerColor;
   return true;
 }
 
@@ -83,7 +83,7 @@ void EndSmallGame(M& main, G& game, D& deleted, B& db, V& view) {
   game.reset();
   view.reset();
   Game::Server().UniverseState = 0;
-  Game::PlayerColorHook = nullptr;
+  Game::MapState().PlayerColorHook = nullptr;
 }
 
 // Shows a main window made by a test as the start-up leaves it: shown, its

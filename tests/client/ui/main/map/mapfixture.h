@@ -110,12 +110,12 @@ class Map : public TestSupport::QtAppTest {
     view->SetPaintBoxSize(400, 300);
     Game::World().MapSession = &session;
     MapState().MapRoutes = &WorldMapRoutes();
-    PlayerColorHook = WorldPlayerColor;
+    MapState().PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
   }
   void TearDown() override {
     Game::World().MapSession = nullptr;
-    PlayerColorHook = nullptr;
+    MapState().PlayerColorHook = nullptr;
     ResetWorldView();
     view.reset();
     db.reset();

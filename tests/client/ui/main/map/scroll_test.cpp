@@ -75,7 +75,7 @@ class MovedPicture : public TestSupport::QtAppTest {
     view->SetPaintBoxSize(400, 300);
     Game::World().MapSession = &session;
     MapState().MapRoutes = &WorldMapRoutes();
-    PlayerColorHook = WorldPlayerColor;
+    MapState().PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
     // Every layer: the defaults with the grid's labels (every 500 light years).
     GreedStep = 100;
@@ -91,7 +91,7 @@ class MovedPicture : public TestSupport::QtAppTest {
   void TearDown() override {
     PassObjects.ReadAhead = true;
     Game::World().MapSession = nullptr;
-    PlayerColorHook = nullptr;
+    MapState().PlayerColorHook = nullptr;
     Game::World().MapFocus = nullptr;
     Game::World().SelectedObject = nullptr;
     view.reset();
