@@ -23,10 +23,10 @@ void TMailStoreParts::DeleteMail() { DeleteMailStore(); }
 bool TMailStoreParts::OpenMailFiles(bool keepTables) { return OpenMailStore(keepTables); }
 void TMailStoreParts::RefreshMailTables() { Game::RefreshMailTables(); }
 
-TSessionSeams::TSessionSeams(TModelParts* parts) : m_pParts(parts != nullptr ? parts : &m_StandardParts) {
+TSessionSeams::TSessionSeams(TPlayersState& players, TModelParts* parts, TModelUpcalls* upcalls)
+    : m_StandardParts(players), m_pParts(parts != nullptr ? parts : &m_StandardParts), m_pUpcalls(upcalls) {
   InstallWorldClasses();
   InstallPlayersLink();
-  SetModelParts(m_pParts);
   SetCommandSink(&SessionCommandSink());
   ResearchBudgetPercent = CurrentResearchBudget;
   SetProductionTemplates(&m_Templates);
@@ -40,7 +40,6 @@ TSessionSeams::~TSessionSeams() {
   if (ProductionTemplates() == &m_Templates) SetProductionTemplates(nullptr);
   ResearchBudgetPercent = nullptr;
   if (CommandSink() == &SessionCommandSink()) SetCommandSink(nullptr);
-  if (ModelParts() == m_pParts) SetModelParts(nullptr);
   RemovePlayersLink();
 }
 

@@ -60,7 +60,7 @@ class MailWindowTest : public MailTest::MailStoreTest {
     g_Played.clear();
     PlayNewsSound = [](const char* path) { g_Played.push_back(path); };
     Game::Server().ServerParams.MaxPlayers = 8;
-    players = std::make_unique<TPlayers>();
+    players = std::make_unique<TPlayers>(nullptr);
     RaceRecord race;
     std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);
     std::memcpy(race.Language, "ENG", 3);
