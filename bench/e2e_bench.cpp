@@ -227,7 +227,7 @@ void BM_Load(benchmark::State& state) {
     model.research.reset();
     model.technology.reset();
     state.ResumeTiming();
-    model.players = std::make_unique<Game::TPlayers>();
+    model.players = std::make_unique<Game::TPlayers>(&model);
     model.objects = std::make_unique<Game::TObjects>();
     model.research = std::make_unique<Game::TResearch>();
     model.technology = std::make_unique<Game::TTechnology>();

@@ -179,6 +179,9 @@ void TGameContext::CreateWindows() {
   WireMainWindow(*m_Game.Frame.FMain);
   m_Game.Frame.FMain->ToolBar().UseDialogs(m_StartupWindows.ToolDialogs);
   CreateWindow(m_Game.Session.FServers);
+  // Every game session the server list opens gets the model's parts and
+  // up-calls, which outlive the window and so every session it opens.
+  m_Game.Session.FServers->UseModel(m_Session.Model());
   CreateWindow(m_StartupWindows.FRaceWizard);
   // The wizard keeps the race-file state of every load and save.
   SetRaceFileListener(m_StartupWindows.FRaceWizard);

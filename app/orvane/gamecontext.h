@@ -10,13 +10,14 @@
 // itself into each while it lives:
 //   TModelUpcalls        (client/foundation/config/modelupcalls.h): events and
 //                        mail to the store, the model's notices to the windows
-//   TModelParts          (client/session/modelparts.h), with the mail store
 //   TProductionDialogs   (client/ui/commands/planet/productiondialogs.h)
 //   TBattleViewerDialogs (client/ui/battle/bboard.h)
 //   TRaceFileListener    (client/session/racefile.h), answered by the race wizard
 //   TSummaryPanelLinks   (client/ui/main/panels/panelcommon.h)
 //   TTableSections       (client/foundation/config/interfsettings.h)
-// and, through its session seams, what the players model asks of the parts
+// It hands the server list, for every game session it opens, the model's
+// parts with the mail store and its up-calls (TSessionSeams::Model), and,
+// through its session seams, what the players model asks of the parts
 // above it (client/model/players/players/playerseams.h):
 //   TPlayersWorld        the world's object database (TPlayersWorldLink)
 //   TPlayersSession      the open session's race record (TSessionRace)
@@ -134,8 +135,8 @@ class TGameContext {
   TStartupWindows m_StartupWindows;
   TProgramMenuDialogs m_MenuDialogs{m_StartupWindows};
   TGameUpcalls m_Upcalls{m_StartupWindows};
-  TMailStoreParts m_ModelParts;
-  TSessionSeams m_Session{&m_ModelParts};
+  TMailStoreParts m_ModelParts{m_Game.PlayerState};
+  TSessionSeams m_Session{m_Game.PlayerState, &m_ModelParts, &m_Upcalls};
   TWindowDialogs m_Dialogs{m_StartupWindows};
   TTableLayouts m_TableLayouts{m_StartupWindows.Tables};
   const TStartupHooks* m_pHooks = nullptr;

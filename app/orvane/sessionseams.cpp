@@ -15,10 +15,10 @@ void TMailStoreParts::DeleteMail() { DeleteMailStore(); }
 bool TMailStoreParts::OpenMailFiles(bool keepTables) { return OpenMailStore(keepTables); }
 void TMailStoreParts::RefreshMailTables() { Game::RefreshMailTables(); }
 
-TSessionSeams::TSessionSeams(TModelParts* parts) : m_pParts(parts != nullptr ? parts : &m_StandardParts) {
+TSessionSeams::TSessionSeams(TPlayersState& players, TModelParts* parts, TModelUpcalls* upcalls)
+    : m_StandardParts(players), m_pParts(parts != nullptr ? parts : &m_StandardParts), m_pUpcalls(upcalls) {
   InstallWorldClasses();
   InstallPlayersLink();
-  SetModelParts(m_pParts);
   SetCommandSink(&SessionCommandSink());
   SetProductionTemplates(&m_Templates);
   SetPlayersSession(&m_Race);
@@ -30,7 +30,6 @@ TSessionSeams::~TSessionSeams() {
   if (PlayersSession() == &m_Race) SetPlayersSession(nullptr);
   if (ProductionTemplates() == &m_Templates) SetProductionTemplates(nullptr);
   if (CommandSink() == &SessionCommandSink()) SetCommandSink(nullptr);
-  if (ModelParts() == m_pParts) SetModelParts(nullptr);
   RemovePlayersLink();
 }
 

@@ -44,7 +44,7 @@ using TestSupport::DemoServer;
 
 class DemoSession : public ::testing::Test {
  protected:
-  TSessionSeams seams;
+  TSessionSeams seams{PlayerState()};
 
   void SetUp() override {
     ResetServerParams();
@@ -143,7 +143,7 @@ class DemoSession : public ::testing::Test {
 };
 
 TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) {
-  new TUniverse(entry, true);
+  new TUniverse(entry, true, seams.Model());
   ASSERT_FALSE(Server().UniverseState & usLoaded);  // nothing saved yet
   ASSERT_TRUE(Session().Universe->Connect());
   ASSERT_TRUE(Run([&] {
@@ -172,7 +172,7 @@ TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) 
   // The next start loads the game before it connects, then logs in without a
   // refresh: the server sends only the clock, and the galaxy is all there.
   const uint32_t logins = server->Logins();
-  new TUniverse(entry, true);
+  new TUniverse(entry, true, seams.Model());
   ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
   ExpectTheWholeGalaxy();
   ASSERT_TRUE(Session().Universe->Connect());
@@ -185,7 +185,7 @@ TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) 
 // backup loads in its place: the next login asks for the whole galaxy, and the
 // player sees all of it without a repair of his own.
 TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
-  new TUniverse(entry, true);
+  new TUniverse(entry, true, seams.Model());
   ASSERT_TRUE(Session().Universe->Connect());
   ASSERT_TRUE(
       Run([&] { return (Server().UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0; }));
@@ -198,7 +198,7 @@ TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
     fs::resize_file(folder + "/" + kDatabaseFile, 300);
     if (!keepBackup) fs::remove(folder + "/" + kDatabaseBackupFile);
     const uint32_t logins = server->Logins();
-    new TUniverse(entry, true);
+    new TUniverse(entry, true, seams.Model());
     EXPECT_EQ((Server().UniverseState & usLoaded) != 0, keepBackup);
     ASSERT_TRUE(Session().Universe->Connect());
     ASSERT_TRUE(Run([&] {
@@ -215,7 +215,7 @@ TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
 }
 
 TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheSessionLogsInAgain) {
-  new TUniverse(entry, true);
+  new TUniverse(entry, true, seams.Model());
   ASSERT_TRUE(Session().Universe->Connect());
   ASSERT_TRUE(Run([&] {
     return (Server().UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0;

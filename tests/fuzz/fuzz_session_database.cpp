@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(world.folder + "/CACHE.IN");
   Game::ResetServerParams();
   world.WriteStarMap();
-  new Game::TUniverse(world.entry, false);
+  new Game::TUniverse(world.entry, false, world.seams.Model());
   SessionFuzz::CheckModel();
   // Closing saves nothing new: the load left the database clean or unloaded.
   Game::Server().UniverseState |= Game::usDatabaseClean;

@@ -900,7 +900,7 @@ struct DemoWorld {
     for (const auto& entry : std::filesystem::directory_iterator(files.folder, ec))
       if (entry.path().filename() != "PLAYER.INI") std::filesystem::remove_all(entry.path(), ec);
     WriteStarMap();
-    new Game::TUniverse(files.entry, true);
+    new Game::TUniverse(files.entry, true, files.seams.Model());
     if (!(Game::Server().UniverseState & Game::usLoaded)) {
       Game::Session().Universe->Received().Init((files.folder + "/CACHE.IN").c_str());
       Game::Session().Universe->LoadStarMap(false);

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Game::Session().Universe == nullptr) {
     std::filesystem::remove(world.folder + "/ORVANE.DAT");
     std::filesystem::remove(world.StarMapPath());
-    new Game::TUniverse(world.entry, true);
+    new Game::TUniverse(world.entry, true, world.seams.Model());
     Game::Session().Universe->Received().Init((world.folder + "/CACHE.IN").c_str());
   }
   std::vector<uint8_t> file;

@@ -49,7 +49,7 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 }
 
 struct World {
-  Game::TSessionSeams seams;
+  Game::TSessionSeams seams{Game::PlayerState()};
   TestSupport::Galaxy galaxy;
   Game::TIServer* entry = nullptr;
   std::string root;
@@ -93,7 +93,7 @@ struct World {
     delete Game::Session().Universe;
     Game::ResetServerParams();
     WriteStarMap();
-    new Game::TUniverse(entry, true);
+    new Game::TUniverse(entry, true, seams.Model());
     if (!(Game::Server().UniverseState & Game::usLoaded)) {
       Game::Session().Universe->Received().Init((folder + "/CACHE.IN").c_str());
       Game::Session().Universe->LoadStarMap(false);

@@ -190,7 +190,10 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     // The event and mail store takes the model's events and mail.
     EXPECT_NE(dynamic_cast<Game::TMailStoreUpcalls*>(Game::ModelUpcalls()), nullptr);
     // The session feeds the model, the store among its parts, and takes its commands.
-    EXPECT_NE(dynamic_cast<Game::TMailStoreParts*>(Game::ModelParts()), nullptr);
+    // The server list hands every game it opens the parts and the up-calls.
+    ASSERT_NE(Game::Session().FServers, nullptr);
+    EXPECT_NE(dynamic_cast<Game::TMailStoreParts*>(Game::Session().FServers->Model().Parts), nullptr);
+    EXPECT_EQ(Game::Session().FServers->Model().Upcalls, Game::ModelUpcalls());
     EXPECT_EQ(Game::CommandSink(), &Game::SessionCommandSink());
     // The design window, the technology browser and the help window open
     // from the main menu.
@@ -205,7 +208,6 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_TRUE(running);
   EXPECT_EQ(Game::ModelUpcalls(), nullptr);
   EXPECT_EQ(Game::CommandSink(), nullptr);
-  EXPECT_EQ(Game::ModelParts(), nullptr);
   EXPECT_EQ(events, std::vector<std::string>{"language"});
   const std::vector<std::string> order = {
       "1 Game::TFMain",       "2 Game::TFServers",       "3 Game::TFRaceWizard",  "4 Game::TFFind",
@@ -412,7 +414,11 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       // The session.
       {"session host", [] { return dynamic_cast<TMainSessionHost*>(&SessionHost()) != nullptr; }},
       {"command sink", [] { return CommandSink() == &SessionCommandSink(); }},
-      {"model parts with the mail store", [] { return dynamic_cast<TMailStoreParts*>(ModelParts()) != nullptr; }},
+      {"model parts with the mail store, handed to the server list's sessions",
+       [] {
+         return Session().FServers != nullptr &&
+                dynamic_cast<TMailStoreParts*>(Session().FServers->Model().Parts) != nullptr;
+       }},
       {"race file listener", [] { return RaceFileListener() != nullptr; }},
       {"mail synchronising", [] { return MailSynchronising != nullptr; }},
       {"server list saver", [] { return Frame().FMain != nullptr && Frame().FMain->SaveServerList != nullptr; }},

@@ -78,8 +78,8 @@ bool TUniverse::WriteDatabase(TFile& file) {
   if (!file.Write(kFileMagic, 4) || !file.WriteU16(DatabaseVersion) || !SaveServerParams(file)) return false;
   TByteWriter out(1 << 16);
   if (PlayerState().Technology == nullptr || !PlayerState().Technology->Save(out)) return false;
-  if (ModelParts() != nullptr && !ModelParts()->SavePlayers(out)) return false;
-  if (ModelParts() != nullptr && !ModelParts()->SaveResearch(out)) return false;
+  if (m_Model.Parts != nullptr && !m_Model.Parts->SavePlayers(out)) return false;
+  if (m_Model.Parts != nullptr && !m_Model.Parts->SaveResearch(out)) return false;
   if (!World().ObjectDatabase->Save(out)) return false;
   out.Bytes(PlayerState().AdvertImage.c_str(), std::strlen(PlayerState().AdvertImage.c_str())).U8(0);
   out.Bytes(PlayerState().AdvertLink.c_str(), std::strlen(PlayerState().AdvertLink.c_str())).U8(0);
@@ -355,8 +355,8 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
   TByteReader in(body.data(), body.size());
   failed = true;
   if (PlayerState().Technology == nullptr || !PlayerState().Technology->Load(in)) return false;
-  if (ModelParts() != nullptr && !ModelParts()->LoadPlayers(in, Session().FileVersion)) return false;
-  if (ModelParts() != nullptr && !ModelParts()->LoadResearch(in)) return false;
+  if (m_Model.Parts != nullptr && !m_Model.Parts->LoadPlayers(in, Session().FileVersion)) return false;
+  if (m_Model.Parts != nullptr && !m_Model.Parts->LoadResearch(in)) return false;
   if (!World().ObjectDatabase->Load(in)) return false;
   TString image, link;
   if (!ReadZeroText(in, image, UINT32_MAX) || !ReadZeroText(in, link, UINT32_MAX)) return false;
@@ -506,7 +506,7 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
     return false;
   }
 
-  if (ModelParts() != nullptr && !ModelParts()->OpenMailFiles(connect)) {
+  if (m_Model.Parts != nullptr && !m_Model.Parts->OpenMailFiles(connect)) {
     if (!connect) {
       if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
       NotifyMainForm(nkMain, mnServerState, 0);

@@ -166,7 +166,7 @@ void TUniverse::ProcessUniverse() {
       Game::Server().ServerParams.ModelTime >= Game::Server().SyncTargetTime) {
     Game::Server().UniverseState &= static_cast<uint16_t>(~usViewRequest);
     if (PlayerState().SelfPlayer != nullptr) {
-      const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
+      const uint8_t settings = SelfSettings();
       if (!(settings & 0x80)) {
         TByteWriter out;
         out.U8(ccOwnPlayer).U8(ccViewRegion).I32(m_View.left).I32(m_View.top).I32(m_View.right).I32(m_View.bottom);
@@ -215,17 +215,17 @@ bool TUniverse::DispatchServerMessage(const TMessageContext& message) {
         ok = World().ObjectDatabase != nullptr && World().ObjectDatabase->CachePObj(in, message);
         break;
       case stPlayer:
-        ok = PlayerState().Players != nullptr && ModelParts() != nullptr && ModelParts()->PlayerMessage(in, message);
+        ok = PlayerState().Players != nullptr && m_Model.Parts != nullptr && m_Model.Parts->PlayerMessage(in, message);
         break;
       case stDesign:
-        ok = PlayerState().SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->DesignMessage(in);
+        ok = PlayerState().SelfPlayer != nullptr && m_Model.Parts != nullptr && m_Model.Parts->DesignMessage(in);
         break;
       case stResearch:
-        ok = ModelParts() != nullptr && ModelParts()->ResearchExists() && ModelParts()->ResearchMessage(in, message);
+        ok = m_Model.Parts != nullptr && m_Model.Parts->ResearchExists() && m_Model.Parts->ResearchMessage(in, message);
         break;
       case stTechnology:
-        ok = PlayerState().SelfPlayer != nullptr && ModelParts() != nullptr &&
-             ModelParts()->TechnologyMessage(in, message);
+        ok = PlayerState().SelfPlayer != nullptr && m_Model.Parts != nullptr &&
+             m_Model.Parts->TechnologyMessage(in, message);
         break;
     }
   }
@@ -348,12 +348,12 @@ void TUniverse::RollDailyStatistics() {
 }
 
 void TUniverse::ApplyLanguageChange() {
-  if (ModelParts() != nullptr) ModelParts()->RefreshMailTables();
+  if (m_Model.Parts != nullptr) m_Model.Parts->RefreshMailTables();
   if (PlayerState().SelfPlayer != nullptr) {
     Platform::TIniFile list(std::string(RootPath.c_str()) + "/TEXT/LANGUAGE.INI");
     const std::string section = "Lang" + std::to_string(CurrentLanguage);
     const std::string id = list.ReadString(section, "Id", "");
-    const char* own = ModelParts() != nullptr ? ModelParts()->SelfLanguage() : Registration.Language;
+    const char* own = m_Model.Parts != nullptr ? m_Model.Parts->SelfLanguage() : Registration.Language;
     if (strcasecmp(id.c_str(), own != nullptr ? own : "") != 0) {
       TByteWriter out;
       out.U8(ccOwnPlayer).U8(ccPlayerLanguage).Bytes(id.data(), id.size()).U8(0);

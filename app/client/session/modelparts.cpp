@@ -3,74 +3,72 @@
 #include "client/model/players/players/designmessages.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/players/research.h"
+#include "client/model/players/tech/playersstate.h"
 
 namespace Game {
 
-namespace {
-TModelParts* g_pModelParts = nullptr;
-}
-
-TModelParts* ModelParts() { return g_pModelParts; }
-void SetModelParts(TModelParts* parts) { g_pModelParts = parts; }
-
 namespace Parts {
 
-bool SavePlayers(TByteWriter& out) {
-  if (PlayerState().Players == nullptr) return false;
-  PlayerState().Players->Save(out);
+bool SavePlayers(TPlayersState& players, TByteWriter& out) {
+  if (players.Players == nullptr) return false;
+  players.Players->Save(out);
   return true;
 }
-bool LoadPlayers(TByteReader& in, uint16_t fileVersion) {
-  return PlayerState().Players != nullptr && PlayerState().Players->Load(in, fileVersion);
+bool LoadPlayers(TPlayersState& players, TByteReader& in, uint16_t fileVersion) {
+  return players.Players != nullptr && players.Players->Load(in, fileVersion);
 }
-bool SavePlayersRepair(TByteWriter& out) {
-  if (PlayerState().Players == nullptr) return false;
-  PlayerState().Players->SaveRepair(out);
+bool SavePlayersRepair(TPlayersState& players, TByteWriter& out) {
+  if (players.Players == nullptr) return false;
+  players.Players->SaveRepair(out);
   return true;
 }
-bool LoadPlayersRepair(TByteReader& in, bool apply) {
-  return PlayerState().Players != nullptr && PlayerState().Players->LoadRepair(in, apply);
+bool LoadPlayersRepair(TPlayersState& players, TByteReader& in, bool apply) {
+  return players.Players != nullptr && players.Players->LoadRepair(in, apply);
 }
-bool AddSelfPlayer(const RaceRecord& record) {
-  return PlayerState().Players != nullptr && PlayerState().Players->AddSelfPlayer(record);
+bool AddSelfPlayer(TPlayersState& players, const RaceRecord& record) {
+  return players.Players != nullptr && players.Players->AddSelfPlayer(record);
 }
-const char* SelfLanguage() { return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Language : ""; }
-uint8_t SelfSettings() { return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->UMode : 0; }
+const char* SelfLanguage(TPlayersState& players) {
+  return players.SelfPlayer != nullptr ? players.SelfPlayer->Language : "";
+}
+uint8_t SelfSettings(TPlayersState& players) { return players.SelfPlayer != nullptr ? players.SelfPlayer->UMode : 0; }
 
-void CreateResearch() { new TResearch(); }
-void DeleteResearch() { delete PlayerState().Research; }
-bool ResearchExists() { return PlayerState().Research != nullptr; }
-bool SaveResearch(TByteWriter& out) {
-  if (PlayerState().Research == nullptr) return false;
-  PlayerState().Research->Save(out);
+void CreateResearch(TPlayersState&) { new TResearch(); }
+void DeleteResearch(TPlayersState& players) { delete players.Research; }
+bool ResearchExists(TPlayersState& players) { return players.Research != nullptr; }
+bool SaveResearch(TPlayersState& players, TByteWriter& out) {
+  if (players.Research == nullptr) return false;
+  players.Research->Save(out);
   return true;
 }
-bool LoadResearch(TByteReader& in) { return PlayerState().Research != nullptr && PlayerState().Research->Load(in); }
-void ResearchLevels(int16_t levels[6]) {
-  if (PlayerState().Research != nullptr) PlayerState().Research->GetLevels(levels);
+bool LoadResearch(TPlayersState& players, TByteReader& in) {
+  return players.Research != nullptr && players.Research->Load(in);
 }
-void GetRepairTotals(uint32_t& third, uint32_t& fourth) {
-  third = PlayerState().Research != nullptr ? PlayerState().Research->LastYearSpending : 0;
-  fourth = PlayerState().Research != nullptr ? PlayerState().Research->LastYearResources : 0;
+void ResearchLevels(TPlayersState& players, int16_t levels[6]) {
+  if (players.Research != nullptr) players.Research->GetLevels(levels);
 }
-void SetRepairTotals(uint32_t third, uint32_t fourth) {
-  if (PlayerState().Research == nullptr) return;
-  PlayerState().Research->LastYearSpending = third;
-  PlayerState().Research->LastYearResources = fourth;
+void GetRepairTotals(TPlayersState& players, uint32_t& third, uint32_t& fourth) {
+  third = players.Research != nullptr ? players.Research->LastYearSpending : 0;
+  fourth = players.Research != nullptr ? players.Research->LastYearResources : 0;
+}
+void SetRepairTotals(TPlayersState& players, uint32_t third, uint32_t fourth) {
+  if (players.Research == nullptr) return;
+  players.Research->LastYearSpending = third;
+  players.Research->LastYearResources = fourth;
 }
 
-bool PlayerMessage(TByteReader& in, const TMessageContext& message) {
-  return PlayerState().Players != nullptr && PlayerState().Players->TM(in, message);
+bool PlayerMessage(TPlayersState& players, TByteReader& in, const TMessageContext& message) {
+  return players.Players != nullptr && players.Players->TM(in, message);
 }
-bool DesignMessage(TByteReader& in) {
-  return PlayerState().SelfPlayer != nullptr && UnpackDesigns(PlayerState().SelfPlayer->Designs, in);
+bool DesignMessage(TPlayersState& players, TByteReader& in) {
+  return players.SelfPlayer != nullptr && UnpackDesigns(players.SelfPlayer->Designs, in);
 }
-bool ResearchMessage(TByteReader& in, const TMessageContext& message) {
-  return PlayerState().Research != nullptr && PlayerState().Research->TM(in, message);
+bool ResearchMessage(TPlayersState& players, TByteReader& in, const TMessageContext& message) {
+  return players.Research != nullptr && players.Research->TM(in, message);
 }
-bool TechnologyMessage(TByteReader& in, const TMessageContext& message) {
-  return PlayerState().SelfPlayer != nullptr &&
-         PlayerState().SelfPlayer->Technologies.UnpackTechnology(*PlayerState().SelfPlayer, in, message);
+bool TechnologyMessage(TPlayersState& players, TByteReader& in, const TMessageContext& message) {
+  return players.SelfPlayer != nullptr &&
+         players.SelfPlayer->Technologies.UnpackTechnology(*players.SelfPlayer, in, message);
 }
 
 }  // namespace Parts

@@ -1,9 +1,10 @@
 // The parts of the game model the session creates, saves, loads and feeds, as
 // one interface: the players' records and messages, the research settings, the
-// ship designs' and technologies' messages, and the mail store. The session
-// seams (orvane/sessionseams.h) install the standard parts, the game context
-// its parts with the mail store (TMailStoreParts); a test may install parts
-// of its own that override one entry.
+// ship designs' and technologies' messages, and the mail store. The game
+// session is handed its parts when it is made (TModelLinks): the session
+// seams' (orvane/sessionseams.h) standard parts, or the game context's with
+// the mail store (TMailStoreParts); a test may hand parts of its own that
+// override one entry.
 #pragma once
 #include <cstdint>
 
@@ -13,26 +14,32 @@
 
 namespace Game {
 
+class TModelUpcalls;
+struct TPlayersState;
+
+// Each works on the players' state it is given: its players model, own
+// player and research record (null ones are skipped, as the entries of
+// TModelParts say).
 namespace Parts {
-bool SavePlayers(TByteWriter& out);
-bool LoadPlayers(TByteReader& in, uint16_t fileVersion);
-bool SavePlayersRepair(TByteWriter& out);
-bool LoadPlayersRepair(TByteReader& in, bool apply);
-bool AddSelfPlayer(const RaceRecord& record);
-const char* SelfLanguage();
-uint8_t SelfSettings();
-void CreateResearch();
-void DeleteResearch();
-bool ResearchExists();
-bool SaveResearch(TByteWriter& out);
-bool LoadResearch(TByteReader& in);
-void ResearchLevels(int16_t levels[6]);
-void GetRepairTotals(uint32_t& third, uint32_t& fourth);
-void SetRepairTotals(uint32_t third, uint32_t fourth);
-bool PlayerMessage(TByteReader& in, const TMessageContext& message);
-bool DesignMessage(TByteReader& in);
-bool ResearchMessage(TByteReader& in, const TMessageContext& message);
-bool TechnologyMessage(TByteReader& in, const TMessageContext& message);
+bool SavePlayers(TPlayersState& players, TByteWriter& out);
+bool LoadPlayers(TPlayersState& players, TByteReader& in, uint16_t fileVersion);
+bool SavePlayersRepair(TPlayersState& players, TByteWriter& out);
+bool LoadPlayersRepair(TPlayersState& players, TByteReader& in, bool apply);
+bool AddSelfPlayer(TPlayersState& players, const RaceRecord& record);
+const char* SelfLanguage(TPlayersState& players);
+uint8_t SelfSettings(TPlayersState& players);
+void CreateResearch(TPlayersState& players);
+void DeleteResearch(TPlayersState& players);
+bool ResearchExists(TPlayersState& players);
+bool SaveResearch(TPlayersState& players, TByteWriter& out);
+bool LoadResearch(TPlayersState& players, TByteReader& in);
+void ResearchLevels(TPlayersState& players, int16_t levels[6]);
+void GetRepairTotals(TPlayersState& players, uint32_t& third, uint32_t& fourth);
+void SetRepairTotals(TPlayersState& players, uint32_t third, uint32_t fourth);
+bool PlayerMessage(TPlayersState& players, TByteReader& in, const TMessageContext& message);
+bool DesignMessage(TPlayersState& players, TByteReader& in);
+bool ResearchMessage(TPlayersState& players, TByteReader& in, const TMessageContext& message);
+bool TechnologyMessage(TPlayersState& players, TByteReader& in, const TMessageContext& message);
 }  // namespace Parts
 
 class TModelParts {
@@ -78,44 +85,58 @@ class TModelParts {
   virtual bool TechnologyMessage(TByteReader& in, const TMessageContext& message) = 0;
 };
 
-// The model's own parts, each a call of the Parts:: function of its name; the
-// mail store's entries do nothing (a session without a store).
+// The model's own parts, each a call of the Parts:: function of its name on
+// the players' state it was made with (which must outlive it); the mail
+// store's entries do nothing (a session without a store).
 class TStandardModelParts : public TModelParts {
  public:
-  bool SavePlayers(TByteWriter& out) override { return Parts::SavePlayers(out); }
-  bool LoadPlayers(TByteReader& in, uint16_t fileVersion) override { return Parts::LoadPlayers(in, fileVersion); }
-  bool SavePlayersRepair(TByteWriter& out) override { return Parts::SavePlayersRepair(out); }
-  bool LoadPlayersRepair(TByteReader& in, bool apply) override { return Parts::LoadPlayersRepair(in, apply); }
-  bool AddSelfPlayer(const RaceRecord& record) override { return Parts::AddSelfPlayer(record); }
-  const char* SelfLanguage() override { return Parts::SelfLanguage(); }
-  uint8_t SelfSettings() override { return Parts::SelfSettings(); }
-  void CreateResearch() override { Parts::CreateResearch(); }
-  void DeleteResearch() override { Parts::DeleteResearch(); }
-  bool ResearchExists() override { return Parts::ResearchExists(); }
-  bool SaveResearch(TByteWriter& out) override { return Parts::SaveResearch(out); }
-  bool LoadResearch(TByteReader& in) override { return Parts::LoadResearch(in); }
-  void ResearchLevels(int16_t levels[6]) override { Parts::ResearchLevels(levels); }
-  void GetRepairTotals(uint32_t& third, uint32_t& fourth) override { Parts::GetRepairTotals(third, fourth); }
-  void SetRepairTotals(uint32_t third, uint32_t fourth) override { Parts::SetRepairTotals(third, fourth); }
+  explicit TStandardModelParts(TPlayersState& players) : m_Players(players) {}
+
+  bool SavePlayers(TByteWriter& out) override { return Parts::SavePlayers(m_Players, out); }
+  bool LoadPlayers(TByteReader& in, uint16_t fileVersion) override {
+    return Parts::LoadPlayers(m_Players, in, fileVersion);
+  }
+  bool SavePlayersRepair(TByteWriter& out) override { return Parts::SavePlayersRepair(m_Players, out); }
+  bool LoadPlayersRepair(TByteReader& in, bool apply) override {
+    return Parts::LoadPlayersRepair(m_Players, in, apply);
+  }
+  bool AddSelfPlayer(const RaceRecord& record) override { return Parts::AddSelfPlayer(m_Players, record); }
+  const char* SelfLanguage() override { return Parts::SelfLanguage(m_Players); }
+  uint8_t SelfSettings() override { return Parts::SelfSettings(m_Players); }
+  void CreateResearch() override { Parts::CreateResearch(m_Players); }
+  void DeleteResearch() override { Parts::DeleteResearch(m_Players); }
+  bool ResearchExists() override { return Parts::ResearchExists(m_Players); }
+  bool SaveResearch(TByteWriter& out) override { return Parts::SaveResearch(m_Players, out); }
+  bool LoadResearch(TByteReader& in) override { return Parts::LoadResearch(m_Players, in); }
+  void ResearchLevels(int16_t levels[6]) override { Parts::ResearchLevels(m_Players, levels); }
+  void GetRepairTotals(uint32_t& third, uint32_t& fourth) override { Parts::GetRepairTotals(m_Players, third, fourth); }
+  void SetRepairTotals(uint32_t third, uint32_t fourth) override { Parts::SetRepairTotals(m_Players, third, fourth); }
   void CreateMail() override {}
   void DeleteMail() override {}
   bool OpenMailFiles(bool) override { return true; }
   void RefreshMailTables() override {}
   bool PlayerMessage(TByteReader& in, const TMessageContext& message) override {
-    return Parts::PlayerMessage(in, message);
+    return Parts::PlayerMessage(m_Players, in, message);
   }
-  bool DesignMessage(TByteReader& in) override { return Parts::DesignMessage(in); }
+  bool DesignMessage(TByteReader& in) override { return Parts::DesignMessage(m_Players, in); }
   bool ResearchMessage(TByteReader& in, const TMessageContext& message) override {
-    return Parts::ResearchMessage(in, message);
+    return Parts::ResearchMessage(m_Players, in, message);
   }
   bool TechnologyMessage(TByteReader& in, const TMessageContext& message) override {
-    return Parts::TechnologyMessage(in, message);
+    return Parts::TechnologyMessage(m_Players, in, message);
   }
+
+ private:
+  TPlayersState& m_Players;
 };
 
-// The parts in force: the game context's while the program runs; null while
-// none is installed (then no part is saved, loaded nor fed).
-TModelParts* ModelParts();
-void SetModelParts(TModelParts* parts);
+// What the game session is handed when it is made, for the model it makes and
+// feeds: the parts it creates, saves, loads and feeds (null: none is), and the
+// up-calls the players model it makes is given (null: none are made). Whoever
+// hands them keeps them alive while the session lives.
+struct TModelLinks {
+  TModelParts* Parts = nullptr;
+  TModelUpcalls* Upcalls = nullptr;
+};
 
 }  // namespace Game

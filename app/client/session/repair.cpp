@@ -54,7 +54,7 @@ struct TRepairParts {
 // Without apply the parts are read and checked only; with it the bookmarks
 // and the model's parts take what they hold (the selection and the totals go
 // to parts).
-bool ReadRepairParts(TByteReader& in, bool apply, TRepairParts& parts) {
+bool ReadRepairParts(TModelParts* modelParts, TByteReader& in, bool apply, TRepairParts& parts) {
   TViewMark marks[kViewMarkCount];
   parts.Selected.Read(in);
   for (TViewMark& mark : marks) {
@@ -66,7 +66,7 @@ bool ReadRepairParts(TByteReader& in, bool apply, TRepairParts& parts) {
   }
   if (!in.Ok()) return false;
   if (apply) std::memcpy(Session().ViewBookmarks, marks, sizeof marks);
-  if (ModelParts() != nullptr && !ModelParts()->LoadPlayersRepair(in, apply)) return false;
+  if (modelParts != nullptr && !modelParts->LoadPlayersRepair(in, apply)) return false;
   if (World().ObjectDatabase == nullptr || !World().ObjectDatabase->LoadRepairData(in, apply)) return false;
   if (!PlayerState().SelfPlayer->Designs.LoadRepair(in, apply)) return false;
   return in.U32(parts.Third) && in.U32(parts.Fourth);
@@ -83,11 +83,11 @@ bool TUniverse::WriteRepairFile() {
   for (const TViewMark& mark : Session().ViewBookmarks)
     out.I32(mark.ZoomIndex).I32(mark.View.left).I32(mark.View.top).I32(mark.View.right).I32(mark.View.bottom);
   bool ok = true;
-  if (ModelParts() != nullptr) ok = ModelParts()->SavePlayersRepair(out);
+  if (m_Model.Parts != nullptr) ok = m_Model.Parts->SavePlayersRepair(out);
   if (ok && World().ObjectDatabase != nullptr) ok = World().ObjectDatabase->SaveRepairData(out);
   if (ok && PlayerState().SelfPlayer != nullptr) PlayerState().SelfPlayer->Designs.SaveRepair(out);
   uint32_t third = 0, fourth = 0;
-  if (ModelParts() != nullptr) ModelParts()->GetRepairTotals(third, fourth);
+  if (m_Model.Parts != nullptr) m_Model.Parts->GetRepairTotals(third, fourth);
   out.U32(third).U32(fourth);
   // What was made before a failing part is written, as far as it goes.
   int error = 0;
@@ -134,7 +134,7 @@ void TUniverse::OnBegRepair() {
 void TUniverse::OnEndRepair() {
   if (PlayerState().SelfPlayer != nullptr) {
     int16_t levels[6] = {};
-    if (ModelParts() != nullptr) ModelParts()->ResearchLevels(levels);
+    if (m_Model.Parts != nullptr) m_Model.Parts->ResearchLevels(levels);
     PlayerState().SelfPlayer->Technologies.UpdateCosts(levels);
     PlayerState().SelfPlayer->Designs.UpdateCosts(PlayerState().SelfPlayer->Technologies);
   }
@@ -161,8 +161,8 @@ void TUniverse::OnEndRepair() {
         player == PlayerState().SelfPlayer->Number) {
       TByteReader check = in;
       TRepairParts parts;
-      if (ReadRepairParts(check, false, parts) && ReadRepairParts(in, true, parts)) {
-        if (ModelParts() != nullptr) ModelParts()->SetRepairTotals(parts.Third, parts.Fourth);
+      if (ReadRepairParts(m_Model.Parts, check, false, parts) && ReadRepairParts(m_Model.Parts, in, true, parts)) {
+        if (m_Model.Parts != nullptr) m_Model.Parts->SetRepairTotals(parts.Third, parts.Fourth);
         NotifyMainForm(nkResearch, rnFullInfo, 0);
         if (!parts.Selected.IsNone()) {
           if (TListObject* object = FindObject(parts.Selected)) WorldHost().SelectOwnObject(object, false);
@@ -173,7 +173,7 @@ void TUniverse::OnEndRepair() {
       }
     }
   }
-  if (ModelParts() != nullptr) ModelParts()->RefreshMailTables();
+  if (m_Model.Parts != nullptr) m_Model.Parts->RefreshMailTables();
   SetRepairStatus(5);
   LogMessage("%s", FormatLabel(lblCommonF[15], "Repair finished").c_str());
 }

@@ -47,8 +47,8 @@ void SetStatus(int k) {
   if (Session().GServer != nullptr) Session().GServer->Status = lblSvrStatusF[k];
 }
 
-bool AddStarMapSelfPlayer(const RaceRecord& record) {
-  return ModelParts() != nullptr && ModelParts()->AddSelfPlayer(record);
+bool AddStarMapSelfPlayer(TModelParts* parts, const RaceRecord& record) {
+  return parts != nullptr && parts->AddSelfPlayer(record);
 }
 
 // Whether a star-map file reads whole as the build reads it (magic, version,
@@ -212,11 +212,11 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     }
   }
   file.Close();
-  if (ok && ModelParts() != nullptr && !ModelParts()->OpenMailFiles(repair)) {
+  if (ok && m_Model.Parts != nullptr && !m_Model.Parts->OpenMailFiles(repair)) {
     ok = false;
     mailFailed = true;
   }
-  if (ok) ok = AddStarMapSelfPlayer(Registration);
+  if (ok) ok = AddStarMapSelfPlayer(m_Model.Parts, Registration);
   bool saved = false;
   if (ok) {
     Game::Server().UniverseState = usLoaded;

@@ -145,7 +145,7 @@ uint32_t TUniverse::CheckStarMapFile() {
   return 0;
 }
 
-TUniverse::TUniverse(TIServer* server, const RaceRecord& registration) {
+TUniverse::TUniverse(TIServer* server, const RaceRecord& registration, const TModelLinks& model) : m_Model(model) {
   const TGameChange opening;
   CommonStart(server);
   Registration = registration;
@@ -162,7 +162,7 @@ TUniverse::TUniverse(TIServer* server, const RaceRecord& registration) {
   if (Session().GServer != nullptr && Session().GServer->Client() == nullptr) delete Session().GServer;
 }
 
-TUniverse::TUniverse(TIServer* server, bool connect) {
+TUniverse::TUniverse(TIServer* server, bool connect, const TModelLinks& model) : m_Model(model) {
   const TGameChange opening;
   CommonStart(server);
   GamePath = server->GamePath;
@@ -203,12 +203,12 @@ TUniverse::~TUniverse() {
 
 void TUniverse::CreateModel() {
   CloseModel();
-  new TPlayers();
+  new TPlayers(m_Model.Upcalls);
   new TObjects();
-  if (ModelParts() != nullptr) ModelParts()->CreateResearch();
+  if (m_Model.Parts != nullptr) m_Model.Parts->CreateResearch();
   new TTechnology();
   new TDeletedObjects();
-  if (ModelParts() != nullptr) ModelParts()->CreateMail();
+  if (m_Model.Parts != nullptr) m_Model.Parts->CreateMail();
 }
 
 void TUniverse::CloseModel() {
@@ -225,13 +225,13 @@ void TUniverse::CloseModel() {
   });
   Guarded([] { delete PlayerState().Players; });
   Guarded([] { delete World().ObjectDatabase; });
-  Guarded([] {
-    if (ModelParts() != nullptr) ModelParts()->DeleteResearch();
+  Guarded([this] {
+    if (m_Model.Parts != nullptr) m_Model.Parts->DeleteResearch();
   });
   Guarded([] { delete PlayerState().Technology; });
   Guarded([] { delete World().DeletedObjects; });
-  Guarded([] {
-    if (ModelParts() != nullptr) ModelParts()->DeleteMail();
+  Guarded([this] {
+    if (m_Model.Parts != nullptr) m_Model.Parts->DeleteMail();
   });
 }
 

@@ -28,6 +28,7 @@
 #include "client/model/players/players/playerseams.h"
 #include "client/model/world/base/mapsession.h"
 #include "client/model/world/planets/planetnames.h"  // PlanetNames
+#include "client/session/modelparts.h"
 #include "client/session/sessionpart.h"
 
 namespace Game {
@@ -88,18 +89,22 @@ class TGameChange {
 class TUniverse : public TMapSession {
  public:
   // Registers a new race at the entry's server: starts a login session of kind 2.
-  TUniverse(TIServer* server, const RaceRecord& registration);
+  TUniverse(TIServer* server, const RaceRecord& registration, const TModelLinks& model);
   // Opens the entry's saved game; connect tells that a connection follows, so
   // that load failures stay silent.
-  TUniverse(TIServer* server, bool connect);
+  TUniverse(TIServer* server, bool connect, const TModelLinks& model);
   ~TUniverse();
   TUniverse(const TUniverse&) = delete;
   TUniverse& operator=(const TUniverse&) = delete;
 
   // The model singletons: players, objects, research, catalogue, deleted
-  // objects, mail store, each published in its global pointer.
+  // objects, mail store, each published in its global pointer. The players
+  // model gets the up-calls the session was handed; research and the mail
+  // store are the model parts' to make and delete.
   void CreateModel();
   void CloseModel();
+  // The own player's flags as the parts tell them; 0 without parts.
+  uint8_t SelfSettings() const { return m_Model.Parts != nullptr ? m_Model.Parts->SelfSettings() : 0; }
 
   // Starts a login; false when no network client can be made. A session that
   // holds no game, is in the middle of a repair, or whose database was
@@ -208,6 +213,8 @@ class TUniverse : public TMapSession {
   bool BuildFromStarMap(TByteReader& in);
 
   TIServer* m_pServer = nullptr;
+  // The parts and up-calls handed over when the session was made.
+  const TModelLinks m_Model;
   // The database was rejected: the next login asks for a full refresh (until
   // the server begins one).
   bool m_RefreshAtLogin = false;

@@ -40,7 +40,7 @@ class Database : public GameFixture {
     delete Game::Session().Universe;
     Game::Session().ViewBookmarks[2] = {};
     PlayerState().AdvertImage = "";
-    new TUniverse(entry, connect);
+    new TUniverse(entry, connect, model);
   }
 };
 
@@ -108,7 +108,7 @@ TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
     fs::remove(File(kDatabaseBackupFile));
     reports.Clear();
     entry->NeedRepair = 0;
-    new TUniverse(entry, false);
+    new TUniverse(entry, false, model);
     EXPECT_EQ((Server().UniverseState & usLoaded) != 0, c.loads) << c.version;
     EXPECT_EQ(fs::exists(File(kDatabaseFile)), c.loads) << c.version;
     if (c.shown != nullptr) {
@@ -151,7 +151,7 @@ TEST_F(Database, ARejectedDatabaseFallsBackToTheBackupAndIsKept) {
     WriteFileBytes(File(kDatabaseFile), *c.bytes);
     reports.Clear();
     entry->NeedRepair = 0;
-    new TUniverse(entry, c.connect);
+    new TUniverse(entry, c.connect, model);
     ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
     EXPECT_EQ(Game::Session().Universe->TrafficCounters()[3], 77u);  // what the backup holds
     EXPECT_EQ(ReadFileBytes(File(kDatabaseFile)), backup);
@@ -193,7 +193,7 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
     Game::Session().Universe->DatabaseSaveStop = [point](int p) { return p == point; };
     Game::Session().Universe->SaveDatabase();
     Crash();
-    new TUniverse(entry, false);
+    new TUniverse(entry, false, model);
     ASSERT_TRUE(Server().UniverseState & usLoaded) << "stopped at " << point;
     const uint32_t count = ObjectCount();
     EXPECT_TRUE(count == 2 || count == 3) << count;

@@ -1,6 +1,7 @@
 // The update step's drain, the dispatcher and the session's small services.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "client/foundation/base/bytes.h"
@@ -8,11 +9,14 @@
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
 #include "client/foundation/text/calendar.h"
+#include "client/model/players/players/playermessages.h"
 #include "client/model/world/base/object.h"
 #include "client/session/dispatch.h"
 #include "client/session/gamefixture.h"
 #include "client/session/gserver.h"
 #include "platform/ini/inifile.h"
+#include "support/messages.h"
+#include "support/upcalls.h"
 #include "support/wait.h"
 
 namespace SessionTest {
@@ -24,7 +28,17 @@ using TestSupport::ModelTimerMessage;
 using TestSupport::PollUntil;
 using TestSupport::ScriptServer;
 
-class Dispatch : public GameFixture {};
+class Dispatch : public GameFixture {
+ protected:
+  // Opens the game with parts of the test's own, kept until the session has
+  // gone (the fixture's TearDown).
+  void OpenGameWith(std::unique_ptr<TModelParts> parts) {
+    ownParts = std::move(parts);
+    model.Parts = ownParts.get();
+    OpenGame();
+  }
+  std::unique_ptr<TModelParts> ownParts;
+};
 
 TEST_F(Dispatch, PassesAreBoundedByTheDrainCounter) {
   OpenGame();
@@ -37,19 +51,15 @@ TEST_F(Dispatch, PassesAreBoundedByTheDrainCounter) {
   EXPECT_TRUE(Game::Session().Universe->Received().IsEmpty());
 }
 
-// The standard parts with another player-message handler, in force while it
-// lives.
+// The standard parts with another player-message handler.
 class PlayerMessageParts : public TStandardModelParts {
  public:
-  explicit PlayerMessageParts(bool (*handler)(TByteReader& in)) : m_Handler(handler) { SetModelParts(this); }
-  ~PlayerMessageParts() override { SetModelParts(m_pPrevious); }
-  PlayerMessageParts(const PlayerMessageParts&) = delete;
-  PlayerMessageParts& operator=(const PlayerMessageParts&) = delete;
+  explicit PlayerMessageParts(bool (*handler)(TByteReader& in))
+      : TStandardModelParts(PlayerState()), m_Handler(handler) {}
   bool PlayerMessage(TByteReader& in, const TMessageContext&) override { return m_Handler(in); }
 
  private:
   bool (*m_Handler)(TByteReader& in);
-  TModelParts* m_pPrevious = ModelParts();
 };
 
 // A player message whose handler notifies the main window at once.
@@ -61,8 +71,7 @@ bool NotifyingHandler(TByteReader& in) {
 }
 
 TEST_F(Dispatch, ASynchronousNotificationEndsThePass) {
-  OpenGame();
-  const PlayerMessageParts parts(&NotifyingHandler);
+  OpenGameWith(std::make_unique<PlayerMessageParts>(&NotifyingHandler));
   Feed(Block({{6, 1}, {0}, {0}, {6, 2}, {0}}));
   Game::Session().Universe->ProcessUniverse();
   EXPECT_EQ(Unread(), 5u);  // only the first message
@@ -90,8 +99,7 @@ bool ReenteringHandler(TByteReader& in) {
 }
 
 TEST_F(Dispatch, AStepStartedInsideAStepDoesNothing) {
-  OpenGame();
-  const PlayerMessageParts parts(&ReenteringHandler);
+  OpenGameWith(std::make_unique<PlayerMessageParts>(&ReenteringHandler));
   Feed(Block({{6, 1}, {0}, {6, 2}, {0}}));
   Game::Session().Universe->ProcessUniverse();
   EXPECT_EQ(s_NestedAfter, s_NestedBefore);
@@ -156,6 +164,27 @@ TEST_F(Dispatch, ObjectMessagesReachTheirObjects) {
   TListObject* found = FindObject(TObjectKey::Make(5, 0, galaxy.SectorOf(1200, 3400), 7));
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->Position, (TPoint{1200, 3400}));
+}
+
+// A mail from the wire goes through the players model the session made to
+// the up-calls the session was handed, whatever up-calls are installed
+// meanwhile (the fixture's notice recorder, which drops mail).
+class HandedUpcalls : public Dispatch {
+ protected:
+  TestSupport::UpcallsRecorder handed;
+};
+
+TEST_F(HandedUpcalls, AMailReachesTheUpcallsTheSessionWasHanded) {
+  model.Upcalls = &handed;
+  OpenGame();
+  ASSERT_NE(Game::ModelUpcalls(), &handed);
+  Feed(Block({TestSupport::Message().U8(stPlayer).U8(pmTextMail).U8(2).Text("Hello there").Take()}));
+  Game::Session().Universe->ProcessUniverse();
+  ASSERT_TRUE(reports.All().empty()) << reports.All()[0];
+  ASSERT_EQ(handed.mails.size(), 1u);
+  EXPECT_EQ(handed.mails[0].Sender, 2);
+  EXPECT_EQ(handed.mails[0].Receiver, PlayerState().SelfNumber);
+  EXPECT_STREQ(handed.mails[0].Text, "Hello there");
 }
 
 TEST_F(Dispatch, TheRollOverBitsFollowTheModelTime) {
@@ -279,18 +308,16 @@ TEST_F(Dispatch, TheViewRectangleSetsTheRequestAndItsDelay) {
 }
 
 TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
-  OpenGame();
+  static const char* own = "RUS";
+  struct OwnLanguage : TStandardModelParts {
+    OwnLanguage() : TStandardModelParts(PlayerState()) {}
+    const char* SelfLanguage() override { return own; }
+  };
+  OpenGameWith(std::make_unique<OwnLanguage>());
   ASSERT_NE(PlayerState().SelfPlayer, nullptr);
   Platform::TIniFile languages(root.root.Path() + "/TEXT/LANGUAGE.INI");
   languages.WriteString("Lang1", "Id", "rus");
   CurrentLanguage = 1;
-  static const char* own = "RUS";
-  struct OwnLanguage : TStandardModelParts {
-    TModelParts* previous = ModelParts();
-    OwnLanguage() { SetModelParts(this); }
-    ~OwnLanguage() override { SetModelParts(previous); }
-    const char* SelfLanguage() override { return own; }
-  } language;
   Game::Session().Universe->ApplyLanguageChange();
   EXPECT_EQ(Game::Session().Universe->TrafficCounters()[10], 0u);  // same, letter case aside
   own = "ENG";
@@ -319,10 +346,9 @@ bool SlowHandler(TByteReader& in) {
 // An answer that restarts the stream frees them on the network thread: none
 // may be in this thread's hands then, and none is consumed from the new ones.
 TEST_F(Dispatch, NoMessageIsReadWhileTheLoginMayRestartTheStream) {
-  OpenGame();
+  OpenGameWith(std::make_unique<PlayerMessageParts>(&SlowHandler));
   Server().UniverseState |= usLoaded;
   Server().ServerParams.ModelTime = 5000;
-  const PlayerMessageParts parts(&SlowHandler);
   s_SlowMessages = 0;
   ASSERT_TRUE(Game::Session().Universe->Connect());
   Feed(Block({{6, 1}, {6, 2}}));

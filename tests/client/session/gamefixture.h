@@ -52,7 +52,10 @@ inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& 
 class GameFixture : public ::testing::Test {
  protected:
   // Installed as the program start installs them, anew for every test.
-  TSessionSeams seams;
+  TSessionSeams seams{PlayerState()};
+  // What the sessions a test opens are handed: the seams' standard parts and
+  // no up-calls, unless the test sets its own (alive until TearDown) first.
+  TModelLinks model = seams.Model();
   // The model's notices are taken as the main window takes them.
   std::unique_ptr<TestSupport::NoticeRecorder> notices;
 
@@ -102,7 +105,7 @@ class GameFixture : public ::testing::Test {
   // Opens the saved game (quietly, as before a connection) and builds it from
   // the star map when no database loads.
   void OpenGame() {
-    new TUniverse(entry, true);
+    new TUniverse(entry, true, model);
     if (!(Server().UniverseState & usLoaded)) {
       Game::Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
       ASSERT_TRUE(Game::Session().Universe->LoadStarMap(false));

@@ -137,7 +137,7 @@ TEST_F(ServerQueryTest, ConnectErrorTexts) {
 TEST_F(ServerQueryTest, RegistrationWritesThePlayerFileAndCountsThePlayer) {
   SetInfo(8, 2);
   m_pEntry->SetNeedRepair(1);
-  new TUniverse(m_pEntry, m_Record);
+  new TUniverse(m_pEntry, m_Record, TModelLinks{});
   ASSERT_NE(Game::Session().GServer, nullptr);
   EXPECT_STREQ(Game::Session().GServer->Status.c_str(), "Status0");
   EXPECT_STREQ(GamePath.c_str(), (m_Root.Data() + "/1F").c_str());
@@ -196,7 +196,7 @@ TEST_F(ServerQueryTest, LoginChecksThePlayerNumberAndCapsTheOnlineCount) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetInfo(4, c.online);
-    new TUniverse(m_pEntry, false);
+    new TUniverse(m_pEntry, false, TModelLinks{});
     EXPECT_STREQ(Game::Session().Universe->Registration.LognName, "PILOT");
     ASSERT_TRUE(Game::Session().Universe->Connect());
     Game::Session().Universe->ProcessUniverse();
@@ -224,7 +224,7 @@ TEST_F(ServerQueryTest, LoginChecksThePlayerNumberAndCapsTheOnlineCount) {
 TEST_F(ServerQueryTest, CommandsWaitUntilTheLoginAnswerIsHandledAndCaughtUp) {
   MakeGameFolder();
   SetInfo(4, 0);
-  new TUniverse(m_pEntry, false);
+  new TUniverse(m_pEntry, false, TModelLinks{});
   Server().UniverseState |= usLoaded;
   Server().ServerParams.ModelTime = 6000;
   Server().SyncTargetTime = 6000;
@@ -250,7 +250,7 @@ TEST_F(ServerQueryTest, CommandsWaitUntilTheLoginAnswerIsHandledAndCaughtUp) {
 TEST_F(ServerQueryTest, LoginWithTheCacheRebuiltEndsThePass) {
   MakeGameFolder();
   SetInfo(4, 0);
-  new TUniverse(m_pEntry, true);
+  new TUniverse(m_pEntry, true, TModelLinks{});
   ASSERT_TRUE(Game::Session().Universe->ConnectWithCache());
   Game::Session().Universe->ProcessUniverse();
   ASSERT_TRUE(m_Server.Accept());
@@ -267,7 +267,7 @@ TEST_F(ServerQueryTest, LoginWithTheCacheRebuiltEndsThePass) {
 TEST_F(ServerQueryTest, ARefusedLoginShowsTheRefusal) {
   MakeGameFolder();
   SetInfo(4, 0);
-  new TUniverse(m_pEntry, false);
+  new TUniverse(m_pEntry, false, TModelLinks{});
   ASSERT_TRUE(Game::Session().Universe->Connect());
   Game::Session().Universe->ProcessUniverse();
   ASSERT_TRUE(m_Server.Accept());

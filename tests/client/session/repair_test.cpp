@@ -186,7 +186,7 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
 
 TEST_F(Repair, ABeginWithoutAGameWritesNoFileAndStillBuildsTheGame) {
   fs::remove(StarMapPath());
-  new TUniverse(entry, true);
+  new TUniverse(entry, true, model);
   Game::Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
   WriteStarMap();
   Game::Session().Universe->Registration.StarMapId = galaxy.generation;

@@ -31,7 +31,7 @@ class Session : public GameFixture {
   }
   // A new game's session, logged in at the scripted server before any map.
   void LogInAFreshGame() {
-    new TUniverse(entry, true);
+    new TUniverse(entry, true, model);
     ASSERT_TRUE(Game::Session().Universe->Connect());
     Game::Session().Universe->ProcessUniverse();
     ASSERT_TRUE(server.Accept());
@@ -82,7 +82,7 @@ TEST_F(Session, ALoginGameEndsWithADatabaseTheNextStartLoads) {
 
   delete Game::Session().Universe;
   ASSERT_TRUE(fs::exists(File(kDatabaseFile)));
-  new TUniverse(entry, false);
+  new TUniverse(entry, false, model);
   ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
   EXPECT_EQ(ObjectCount(), 2u);
   EXPECT_EQ(Game::Session().Universe->Registration.StarMapId, galaxy.generation);
@@ -141,7 +141,7 @@ TEST_F(Session, TheWindowsFollowTheSessionsLife) {
   EXPECT_EQ(host.calls, (std::vector<std::string>{"view0"}));
   SetSessionHost(nullptr);
   // The closing state is gone: the next session of the run saves again.
-  new TUniverse(entry, false);
+  new TUniverse(entry, false, model);
   ASSERT_TRUE(Server().UniverseState & usLoaded);
   EXPECT_EQ(ObjectCount(), 1u);
 }

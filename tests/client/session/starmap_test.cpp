@@ -23,7 +23,7 @@ class StarMap : public GameFixture {
   // A session for the entry with no star-map file and no database yet.
   void OpenEmpty() {
     fs::remove(StarMapPath());
-    new TUniverse(entry, true);
+    new TUniverse(entry, true, model);
     ASSERT_FALSE(Server().UniverseState & usLoaded);
     Game::Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
   }
@@ -96,7 +96,7 @@ TEST_F(StarMap, UnusableParametersAndOtherVersionsAreRefused) {
     c.change(g);
     WriteFileBytes(StarMapPath(), g.StarMapFile());
     reports.Clear();
-    new TUniverse(entry, true);
+    new TUniverse(entry, true, model);
     Game::Session().Universe->Registration.StarMapId = galaxy.generation;
     EXPECT_FALSE(Game::Session().Universe->LoadStarMap(false)) << c.name;
     EXPECT_FALSE(Server().UniverseState & usLoaded) << c.name;
@@ -112,7 +112,7 @@ TEST_F(StarMap, UnusableParametersAndOtherVersionsAreRefused) {
 TEST_F(StarMap, AStarMapOfAnotherGameIsDeletedWhenTheSessionOpens) {
   galaxy.generation = 0x20;
   WriteStarMap();
-  new TUniverse(entry, true);
+  new TUniverse(entry, true, model);
   EXPECT_EQ(Game::Session().Universe->Registration.StarMapId, 0u);
   EXPECT_FALSE(fs::exists(StarMapPath()));
 }
@@ -147,7 +147,7 @@ TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
   EXPECT_EQ(ReadFileBytes(File(kDatabaseFile)), database);
   Crash();
   reports.Clear();
-  new TUniverse(entry, false);
+  new TUniverse(entry, false, model);
   EXPECT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
   EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
 }
@@ -210,7 +210,7 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
   TestSupport::Galaxy next = galaxy;
   next.planetCount = galaxy.planetCount + 3;
   const std::vector<uint8_t> message = NewStarMapMessage(next.StarMapFile());
-  new TUniverse(entry, false);
+  new TUniverse(entry, false, model);
   const uint64_t steps = TestSupport::StepsOf([&] {
     Feed(message);
     Game::Session().Universe->ProcessUniverse();
@@ -227,9 +227,9 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
           Feed(message);
           Game::Session().Universe->ProcessUniverse();
         },
-        [&] { new TUniverse(entry, false); }));
+        [&] { new TUniverse(entry, false, model); }));
     reports.Clear();
-    new TUniverse(entry, false);
+    new TUniverse(entry, false, model);
     EXPECT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
     const std::vector<uint8_t> found = ReadFileBytes(StarMapPath());
     EXPECT_TRUE(found == galaxy.StarMapFile() || found == next.StarMapFile());
@@ -258,7 +258,7 @@ TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
   for (uint64_t n = 1; n <= steps; ++n) {
     SCOPED_TRACE("step " + std::to_string(n) + " of " + std::to_string(steps) + " fails");
     Crash();
-    new TUniverse(entry, false);
+    new TUniverse(entry, false, model);
     ASSERT_TRUE(Server().UniverseState & usLoaded);
     reports.Clear();
     Platform::ArmFileFault(n, Platform::TFileFault::Fail);
@@ -280,7 +280,7 @@ TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
     EXPECT_FALSE(Game::Session().Universe->SaveOwed());
     Crash();
     reports.Clear();
-    new TUniverse(entry, false);
+    new TUniverse(entry, false, model);
     ASSERT_TRUE(Server().UniverseState & usLoaded);
     EXPECT_EQ(ObjectCount(), built);
     EXPECT_EQ(Game::Session().Universe->Registration.StarMapId, galaxy.generation);
@@ -294,7 +294,7 @@ TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
 // whatever folder the process ran in. Such a save now writes nothing.
 TEST_F(StarMap, ASaveRefusesAJournalWithoutAPlace) {
   WriteStarMap();
-  new TUniverse(entry, true);
+  new TUniverse(entry, true, model);
   ASSERT_FALSE(Server().UniverseState & usLoaded);
   ASSERT_TRUE(Game::Session().Universe->Received().Path().IsBlank());
   const fs::path here = fs::current_path();

@@ -102,7 +102,7 @@ class DemoModel : public QuietUpcalls {
     const int64_t at = file.Tell();
     file.Close();
     InstallWorldClasses();
-    players = std::make_unique<TPlayers>();
+    players = std::make_unique<TPlayers>(this);
     objects = std::make_unique<TObjects>();
     research = std::make_unique<TResearch>();
     technology = std::make_unique<TTechnology>();

@@ -591,7 +591,7 @@ void TFServers::CloseGame() {
 void TFServers::OpenSavedGame(TIServer* entry, bool connect) {
   if (GameChangeUnderWay()) return;
   CloseGame();
-  new TUniverse(entry, connect);
+  new TUniverse(entry, connect, m_Model);
 }
 
 int TFServers::Message(const QString& title, const QString& text, bool confirm) {
@@ -954,7 +954,7 @@ void TFServers::FinishRegister(TIServer* entry) {
   // the game's race file by it, whether the list names the folder yet or not.
   Session().Servers->MarkChanged();
   Session().Servers->Save();
-  new TUniverse(entry, m_Registration);
+  new TUniverse(entry, m_Registration, m_Model);
   if (Session().GServer == nullptr) delete Session().Universe;
 }
 
@@ -999,7 +999,7 @@ bool TFServers::FinishRepair(TIServer* entry) {
       SaveRaceFile(player, m_Registration);
       m_Registration.WipePassword();
     }
-    new TUniverse(entry, true);
+    new TUniverse(entry, true, m_Model);
   }
   if (Session().Universe != nullptr && !Session().Universe->ConnectWithCache()) CloseGame();
   return true;

@@ -12,6 +12,7 @@
 
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/racerecord.h"
+#include "client/session/modelparts.h"
 #include "client/session/sessionpart.h"
 
 class QCheckBox;
@@ -126,6 +127,12 @@ class TFServers : public QWidget {
   // The record of the registration or login repair under way; its password
   // is wiped as soon as the game session has taken it.
   const RaceRecord& PendingRegistration() const { return m_Registration; }
+  // What every game session this window opens is handed (TUniverse): the
+  // model's parts and up-calls. The owner sets them once, before the window
+  // opens a game, and keeps them alive while a session lives; until then
+  // the sessions get none.
+  void UseModel(const TModelLinks& model) { m_Model = model; }
+  const TModelLinks& Model() const { return m_Model; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -167,6 +174,7 @@ class TFServers : public QWidget {
   TString m_ModeHint[3];
   TString m_Text[7];
   RaceRecord m_Registration;
+  TModelLinks m_Model;
   // Whether a row waits for a request: -1 unknown until the rows are read
   // again, which a change of the rows asks for.
   mutable int m_RowRequestWaits = -1;

@@ -77,19 +77,18 @@ std::ostream& operator<<(std::ostream& out, const TGameCounts& c) {
 class Durability : public GameFixture {
  protected:
   // The session keeps the event and mail store with its model, as in the program.
-  TMailStoreParts mailParts;
+  TMailStoreParts mailParts{PlayerState()};
   TMailStoreUpcalls upcalls;
 
   void SetUp() override {
     GameFixture::SetUp();
-    SetModelParts(&mailParts);
+    model = {&mailParts, &upcalls};
     SetModelUpcalls(&upcalls);
     base = root.root.Path() + "/base";
   }
   void TearDown() override {
     GameFixture::TearDown();
     SetModelUpcalls(nullptr);
-    SetModelParts(nullptr);
     Platform::ArmFileFault(0, Platform::TFileFault::None);
   }
 
@@ -124,7 +123,7 @@ class Durability : public GameFixture {
   // The game as the save under test finds it: a saved database, blocks
   // handled since, and blocks received but not yet handled.
   void PlayUpToTheSave() {
-    new TUniverse(entry, false);
+    new TUniverse(entry, false, model);
     ASSERT_TRUE(Server().UniverseState & usLoaded);
     for (const auto& b : Burst(0, 4)) Feed(b);
     Drain();
@@ -142,7 +141,7 @@ class Durability : public GameFixture {
   TGameCounts OpenAndReplay() {
     reports.Clear();
     entry->NeedRepair = 0;
-    new TUniverse(entry, false);
+    new TUniverse(entry, false, model);
     if (!(Server().UniverseState & usLoaded)) {
       ADD_FAILURE() << "the game did not open";
       return {};

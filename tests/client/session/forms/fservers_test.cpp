@@ -52,7 +52,7 @@ using TestSupport::WaitUntil;
 
 class ServerWindowTest : public TestSupport::QtAppTest {
  protected:
-  TSessionSeams seams;
+  TSessionSeams seams{PlayerState()};
 
   void SetUp() override {
     SetReportUiThread();
@@ -103,6 +103,8 @@ class ServerWindowTest : public TestSupport::QtAppTest {
   TFServers& Window() {
     if (m_pWindow == nullptr) {
       m_pWindow = new TFServers;
+      // As the program's context hands it over: the games it opens get the seams' parts.
+      m_pWindow->UseModel(seams.Model());
       m_pWindow->MessageDlg = [this](const QString& title, const QString& text, bool confirm) {
         m_Messages.push_back((title + "|" + text).toStdString());
         return confirm ? m_Answer : TFServers::mrOk;
@@ -199,7 +201,7 @@ TEST_F(ServerWindowTest, ButtonsFollowTheSelectionAndTheLoginSession) {
   EXPECT_EQ(Enabled(), "Refresh Add Delete ToGame Repair Register Proxy Editable");
 
   // A login session of Saved, not yet logged in, seen from Saved and from Plain.
-  new TUniverse(m_List.FindByName("Saved"), false);
+  new TUniverse(m_List.FindByName("Saved"), false, seams.Model());
   ASSERT_TRUE(Session().Universe->Connect());
   Select({"Saved"});
   EXPECT_EQ(Enabled(), "Add Delete");

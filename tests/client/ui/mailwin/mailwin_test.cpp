@@ -56,7 +56,7 @@ class MailWindowTest : public MailTest::MailStoreTest {
     MailStoreTest::SetUp();
     TMailTable::ClassLayout().Reset();
     Game::Server().ServerParams.MaxPlayers = 8;
-    players = std::make_unique<TPlayers>();
+    players = std::make_unique<TPlayers>(nullptr);
     RaceRecord race;
     std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);
     std::memcpy(race.Language, "ENG", 3);

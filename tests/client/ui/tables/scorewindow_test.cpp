@@ -27,7 +27,7 @@ class ScoreChartWindow : public TestSupport::QtAppTest {
     PlayerState().SelfNumber = 1;
     Server().ServerParams.MaxPlayers = 4;
     Server().ServerParams.UnitsPerYear = 1440;
-    players = std::make_unique<TPlayers>();
+    players = std::make_unique<TPlayers>(nullptr);
     RaceRecord race;
     std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);
     std::memcpy(race.Language, "ENG", 3);

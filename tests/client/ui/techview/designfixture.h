@@ -105,7 +105,7 @@ class SmallGame {
     Game::Server().ServerParams.UniverseSize = 1000;
     Game::Server().ServerParams.UnitsPerYear = 1440;
     Game::Server().HalfSectorSize = 50 * 1440;  // half a sector: 50 light years
-    players = std::make_unique<Game::TPlayers>();
+    players = std::make_unique<Game::TPlayers>(nullptr);
     Game::RaceRecord race;
     players->SetPlayer(std::make_unique<Game::TSelfPlayer>(1, race));
     players->SetPlayer(std::make_unique<Game::TPlayer>(2));

@@ -80,7 +80,7 @@ class PanelFixture : public TestSupport::QtAppTest {
     ASSERT_TRUE(catalogue->Load(in));
     Game::Server().ServerParams.MaxPlayers = 4;
     research = std::make_unique<Game::TResearch>();
-    players = std::make_unique<Game::TPlayers>();
+    players = std::make_unique<Game::TPlayers>(nullptr);
     Game::RaceRecord race;
     race.Advantage = A;
     race.Disadvantage = D;

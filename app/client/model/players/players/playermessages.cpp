@@ -163,7 +163,7 @@ bool TPlayers::TM(TByteReader& in, const TMessageContext& message) {
     case pmChangeUMode:
       return ChangeUMode(in);
     case pmMapRefreshDone:
-      if (ModelUpcalls() != nullptr) ModelUpcalls()->MapRefreshDone();
+      if (m_pUpcalls != nullptr) m_pUpcalls->MapRefreshDone();
       return true;
     case pmDebdSupport:
       return DebdSupport(in, message);
@@ -222,7 +222,7 @@ bool TPlayers::Drop(TByteReader& in, const TMessageContext& message) {
     const TString shown = PlayerDisplayName(number, false);
     const char* const args[1] = {shown.c_str()};
     FileEvent(evDrop, args, 1, message);
-    if (ModelUpcalls() != nullptr) ModelUpcalls()->MailFromPlayerDeleted(number);
+    if (m_pUpcalls != nullptr) m_pUpcalls->MailFromPlayerDeleted(number);
   }
   DropPlayer(number);
   NotifyMainForm(nkPlayers, pnDropped, 0);
@@ -374,7 +374,7 @@ bool TPlayers::TextMail(TByteReader& in, const TMessageContext& message) {
     t += 3;
   }
   std::strncpy(mail.Text, t, UserMailTextSize - 1);
-  if (ModelUpcalls() != nullptr) ModelUpcalls()->UserMailArrived(mail, message);
+  if (m_pUpcalls != nullptr) m_pUpcalls->UserMailArrived(mail, message);
   return true;
 }
 
@@ -467,7 +467,7 @@ bool TPlayers::FullInfo(TByteReader& in) {
     PlayerState().SelfPlayer->PeriodOutScr = periodOutScr;
   }
   if (gameRace != nullptr) *gameRace = race;
-  if (ModelUpcalls() != nullptr) ModelUpcalls()->ShowRaceRecord(race);
+  if (m_pUpcalls != nullptr) m_pUpcalls->ShowRaceRecord(race);
   if (HasGameFolder()) SavePlayerIni(PlayerIniPath(), race);
   race.WipePassword();
   game.WipePassword();

@@ -228,7 +228,8 @@ bool TSelfPlayer::Load(TByteReader& in, uint16_t fileVersion) {
 
 // ---- TPlayers ----------------------------------------------------------------
 
-TPlayers::TPlayers() : m_Players(Server().ServerParams.MaxPlayers ? Server().ServerParams.MaxPlayers + 1u : 0u) {
+TPlayers::TPlayers(TModelUpcalls* upcalls)
+    : m_Players(Server().ServerParams.MaxPlayers ? Server().ServerParams.MaxPlayers + 1u : 0u), m_pUpcalls(upcalls) {
   PlayerState().Players = this;
 }
 
@@ -379,12 +380,12 @@ bool TPlayers::AddSelfPlayer(const RaceRecord& race) {
 
 void TPlayers::DropPlayer(uint8_t number) {
   if (number == PlayerState().SelfNumber && number != 0) {
-    if (ModelUpcalls() != nullptr) ModelUpcalls()->RequestMainClose();
+    if (m_pUpcalls != nullptr) m_pUpcalls->RequestMainClose();
     return;
   }
   if (PlayersWorld() != nullptr) PlayersWorld()->DropPlayerObjects(number);
   if (number < m_Players.size() && m_Players[number]) m_Players[number].reset();
-  if (ModelUpcalls() != nullptr) ModelUpcalls()->RefreshObjectTables();
+  if (m_pUpcalls != nullptr) m_pUpcalls->RefreshObjectTables();
 }
 
 void TPlayers::ClearOnlineStatus() {

@@ -50,6 +50,8 @@
 
 namespace Game {
 
+class TModelUpcalls;
+
 // The number of the temporary player of a design preview.
 constexpr uint8_t PreviewPlayerNumber = 255;
 
@@ -167,7 +169,10 @@ struct TPlayerName {
 class TPlayers {
  public:
   // Room for ServerParams.MaxPlayers players; publishes itself in Players.
-  TPlayers();
+  // The up-calls are what it tells the client above the model (a player's
+  // mail, a dropped own player, a finished map refresh, ...); null makes none.
+  // Whoever hands them over keeps them alive while the players model lives.
+  explicit TPlayers(TModelUpcalls* upcalls);
   ~TPlayers();
   TPlayers(const TPlayers&) = delete;
   TPlayers& operator=(const TPlayers&) = delete;
@@ -227,6 +232,7 @@ class TPlayers {
                    int8_t relation, uint8_t diplomacy, std::optional<uint32_t> time);
 
   std::vector<std::unique_ptr<TPlayer>> m_Players;
+  TModelUpcalls* m_pUpcalls = nullptr;
 };
 
 }  // namespace Game

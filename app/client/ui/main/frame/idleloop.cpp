@@ -27,7 +27,6 @@
 #include "client/model/world/core/objects.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
-#include "client/session/modelparts.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/dockedwindow.h"
 #include "client/ui/main/frame/main.h"
@@ -304,7 +303,7 @@ void TIdleLoop::StepAging() {
     ++AgingCount;
   } else {
     AgingCount = 0;
-    const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
+    const uint8_t settings = Session().Universe->SelfSettings();
     if (!(settings & 0x80)) World().ObjectDatabase->ExpireOldObjects();
   }
 }

@@ -71,7 +71,7 @@ class SmallGame : public TestSupport::UpcallsRecorder {
     loaded = catalogue.Load(in);
     ::Game::Server().ServerParams.MaxPlayers = 4;
     ::Game::Server().ServerParams.ModelTime = 1000;
-    players = std::make_unique<::Game::TPlayers>();
+    players = std::make_unique<::Game::TPlayers>(this);
     ::Game::RaceRecord race;
     race.RaceInfo = 0x30;
     players->SetPlayer(std::make_unique<::Game::TSelfPlayer>(1, race));

@@ -105,7 +105,7 @@ TEST(Players, PlayerRecordOffsetsAndPlayersPartRoundTrip) {
   EXPECT_EQ(part[0], 2);
   EXPECT_EQ(part[1], 1);
   EXPECT_EQ(part[2], 1);  // players in ascending number
-  TPlayers loaded;
+  TPlayers loaded(nullptr);
   TByteReader in(part);
   ASSERT_TRUE(loaded.Load(in, Version));
   EXPECT_TRUE(in.AtEnd());
@@ -127,7 +127,7 @@ TEST(Players, AStoredPlayerWithTheRedEveryoneGotTakesItsOwnColour) {
   chosen->Colour = 0x00112233;
   ASSERT_TRUE(game.players->SetPlayer(std::move(chosen)));
   const std::vector<uint8_t> part = Saved(*game.players);
-  TPlayers loaded;
+  TPlayers loaded(nullptr);
   TByteReader in(part);
   ASSERT_TRUE(loaded.Load(in, Version));
   EXPECT_EQ(loaded.Player(2)->Colour, DefaultPlayerColour(2));
@@ -145,7 +145,7 @@ TEST(Players, LoadFailsWithoutAValidOwnPlayer) {
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = good;
     bytes[1] = c.ownNumber;
-    TPlayers target;
+    TPlayers target(nullptr);
     TSelfPlayer* before = PlayerState().SelfPlayer;
     TByteReader in(bytes);
     EXPECT_FALSE(target.Load(in, Version)) << c.what;
@@ -155,7 +155,7 @@ TEST(Players, LoadFailsWithoutAValidOwnPlayer) {
   // A player number beyond MaxPlayers fails too.
   std::vector<uint8_t> bytes = good;
   bytes[2] = 9;
-  TPlayers target;
+  TPlayers target(nullptr);
   TByteReader in(bytes);
   EXPECT_FALSE(target.Load(in, Version));
 }
@@ -319,7 +319,7 @@ TEST(Players, ProductionTemplatesTravelWithTheOwnPlayer) {
   game.Self().Templates[3] = std::move(slot);
   const std::vector<uint8_t> part = Saved(*game.players);
 
-  TPlayers loaded;
+  TPlayers loaded(nullptr);
   TByteReader back(part);
   ASSERT_TRUE(loaded.Load(back, Version));
   auto* self = static_cast<TSelfPlayer*>(loaded.Player(1));
@@ -344,7 +344,7 @@ TEST(Players, WithoutTheWorldAndTheTemplatesOnlyAStoredTemplateFails) {
   TProductionTemplates* const installed = ProductionTemplates();
   SetProductionTemplates(nullptr);
   for (const auto& [part, reads] : {std::pair{without, true}, std::pair{withTemplate, false}}) {
-    TPlayers loaded;
+    TPlayers loaded(nullptr);
     TByteReader in(part);
     EXPECT_EQ(loaded.Load(in, Version), reads) << part.size();
   }

@@ -108,7 +108,7 @@ TEST(TaskTemplateRecord, SlotsSurviveTheDatabaseAndTheRepairFile) {
   game.players->SaveRepair(repair);
 
   // The database: a fresh players model reads the slots back.
-  TPlayers loaded;
+  TPlayers loaded(nullptr);
   TByteReader in(database.Span());
   ASSERT_TRUE(loaded.Load(in, kTemplateVersion));
   const auto* self = dynamic_cast<const TSelfPlayer*>(loaded.Player(1));

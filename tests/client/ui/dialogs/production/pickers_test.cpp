@@ -121,7 +121,7 @@ TEST_F(Pickers, TargetPlanetAnswers) {
 
 TEST_F(Pickers, AliasLetterChoice) {
   Server().ServerParams.MaxPlayers = 2;
-  auto players = std::make_unique<TPlayers>();
+  auto players = std::make_unique<TPlayers>(nullptr);
   RaceRecord race;
   players->SetPlayer(std::make_unique<TSelfPlayer>(1, race));
   auto design = std::make_unique<TDesignItem>();

@@ -835,11 +835,7 @@ TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
 // tab icons), the one-second work and the shown clock.
 TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   // The session keeps the event and mail store with its model, as in the program.
-  // (It outlives the fixture, which deletes the session; the game's seams
-  // install the standard parts first.)
-  static Game::TMailStoreParts withMail;
-  TheGame();
-  Game::SetModelParts(&withMail);
+  TheGame().model.Parts = &TheGame().mailParts;
   auto main = Open();
   ShowGame(*main);
   ASSERT_NE(Game::Mail().MailStore, nullptr);

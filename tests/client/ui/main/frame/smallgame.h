@@ -124,7 +124,7 @@ class SmallGameWindow : public QtAppTest {
     game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
     // The world reads the players set up above, not a players model.
     Game::SetWorldPlayers(nullptr);
-    new Game::TUniverse(game->entry, true);
+    new Game::TUniverse(game->entry, true, game->model);
     Game::Server().UniverseState |= Game::usLoaded;
   }
   void ShowGame() {

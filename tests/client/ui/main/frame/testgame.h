@@ -62,10 +62,7 @@ class TestGame {
     std::strcpy(record.RaceName, "Orvanites");
     EXPECT_TRUE(Game::SaveRaceFile(folder + "/PLAYER.INI", record));
   }
-  ~TestGame() {
-    delete Game::Session().Universe;
-    Game::SetModelParts(nullptr);
-  }
+  ~TestGame() { delete Game::Session().Universe; }
   TestGame(const TestGame&) = delete;
   TestGame& operator=(const TestGame&) = delete;
 
@@ -76,7 +73,7 @@ class TestGame {
     const std::vector<uint8_t> bytes = galaxy.StarMapFile();
     std::ofstream(map, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    new Game::TUniverse(entry, true);
+    new Game::TUniverse(entry, true, model);
     if (Game::Server().UniverseState & Game::usLoaded) return true;
     Game::Session().Universe->Received().Init(Game::GameFilePath(Game::kReceiveCacheFile).c_str());
     return Game::Session().Universe->LoadStarMap(false) && (Game::Server().UniverseState & Game::usLoaded);
@@ -112,7 +109,13 @@ class TestGame {
   std::string File(const char* name) const { return m_Folder + "/" + name; }
 
   // The session's seams as the program start installs them.
-  Game::TSessionSeams seams;
+  Game::TSessionSeams seams{Game::PlayerState()};
+  // The model's parts with the event and mail store, for a test that keeps
+  // the store with the model as the program does (model.Parts = &mailParts).
+  Game::TMailStoreParts mailParts{Game::PlayerState()};
+  // What the sessions opened here are handed: the seams' standard parts and
+  // no up-calls, unless the test sets others before it opens the game.
+  Game::TModelLinks model = seams.Model();
   TestSupport::ScriptServer server;
   TestSupport::Galaxy galaxy;
   Game::TServers list;

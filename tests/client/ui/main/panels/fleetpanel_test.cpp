@@ -87,7 +87,7 @@ TEST_F(FleetPanel, AnOwnFleetShowsGaugesAndTaskLineAndAnAlienOneOnlyItsFigures) 
   fleet.WayPoints[1].SetTask(transport);
   // Two ships of a design with 200mg of fuel and 100kT of hold each.
   Server().ServerParams.MaxPlayers = 8;
-  auto players = std::make_unique<TPlayers>();
+  auto players = std::make_unique<TPlayers>(nullptr);
   auto self = std::make_unique<TSelfPlayer>();
   self->Number = 1;
   auto design = std::make_unique<TDesignItem>();
@@ -172,7 +172,7 @@ TEST_F(FleetPanel, AnInterceptThatLostItsTargetShowsQuestionMarks) {
 // previews that design.
 TEST_F(FleetPanel, TheCompositionMenuNamesTheDesignsAsTheyAre) {
   Server().ServerParams.MaxPlayers = 8;
-  auto players = std::make_unique<TPlayers>();
+  auto players = std::make_unique<TPlayers>(nullptr);
   auto self = std::make_unique<TSelfPlayer>();
   self->Number = 1;
   const char* names[2] = {"R&D <b>Eye</b>", "Barge"};

@@ -26,7 +26,7 @@ class StarbasePanel : public PanelTest::Fixture {
   void SetUp() override {
     Fixture::SetUp();
     Server().ServerParams.MaxPlayers = 8;
-    players = std::make_unique<TPlayers>();
+    players = std::make_unique<TPlayers>(nullptr);
     auto self = std::make_unique<TSelfPlayer>();
     self->Number = 1;
     AddDesign(*self, 3, "Harbour", 400);

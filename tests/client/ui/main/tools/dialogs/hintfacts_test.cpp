@@ -21,7 +21,7 @@ class HintFacts : public Map {
   void SetUp() override {
     Map::SetUp();
     Server().ServerParams.MaxPlayers = 4;
-    players = std::make_unique<TPlayers>();
+    players = std::make_unique<TPlayers>(nullptr);
     auto self = std::make_unique<TSelfPlayer>();
     self->Number = 1;
     std::snprintf(self->RaceName, sizeof self->RaceName, "Humans");
