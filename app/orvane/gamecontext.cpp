@@ -95,6 +95,10 @@ void TGameUpcalls::PostNotice(TNotice notice, TNotifyValue value) {
   if (Frame().FMain != nullptr) Frame().FMain->PostNotice(notice, value);
 }
 
+bool TGameUpcalls::MailSynchronising() const {
+  return Frame().FMain != nullptr && Frame().FMain->IdleLoop().SyncInProgress != 0;
+}
+
 // The queue editor exists from the end of the start-up on; until then the
 // button does nothing.
 void TWindowDialogs::ProductQueue() { ShowProductQueue(m_Windows.FProductQueue); }
@@ -138,8 +142,8 @@ void TWindowDialogs::DesignPreview(QWidget*, const TBattleHistory& record, uint8
 
 TGameContext::TGameContext(const TStartupHooks* hooks) : m_pHooks(hooks) {
   // The event and mail store: the session creates, opens and deletes it with
-  // the model, and the model hands it every event and mail from the server.
-  MailSynchronising = [] { return Frame().FMain != nullptr && Frame().FMain->IdleLoop().SyncInProgress != 0; };
+  // the model (m_ModelParts), and the model hands it every event and mail
+  // from the server through the up-calls.
   SetModelUpcalls(&m_Upcalls);
   SetProductionDialogs(&m_Dialogs);
   SetBattleViewerDialogs(&m_Dialogs);
@@ -155,7 +159,6 @@ TGameContext::~TGameContext() {
   SetBattleViewerDialogs(nullptr);
   SetProductionDialogs(nullptr);
   SetModelUpcalls(nullptr);
-  MailSynchronising = nullptr;
 }
 
 template <class T>

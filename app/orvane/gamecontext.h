@@ -50,11 +50,11 @@ class TBackBuffer;
 class TServers;
 struct TStartupHooks;
 
-// The model's up-calls: events and mail to the store, and the players model's
-// notices to the windows they concern.
+// The model's up-calls: events and mail to the store of the game's mail
+// part, and the players model's notices to the windows they concern.
 class TGameUpcalls : public TMailStoreUpcalls {
  public:
-  explicit TGameUpcalls(TStartupWindows& windows) : m_Windows(windows) {}
+  TGameUpcalls(TStartupWindows& windows, TMailState& mail) : TMailStoreUpcalls(mail), m_Windows(windows) {}
   void RequestMainClose() override;
   void MapRefreshDone() override;
   void ShowRaceRecord(const RaceRecord& race) override;
@@ -62,6 +62,8 @@ class TGameUpcalls : public TMailStoreUpcalls {
   // The model's notices go to the main window while there is one.
   bool SendNotice(TNotice notice, TNotifyValue value) override;
   void PostNotice(TNotice notice, TNotifyValue value) override;
+  // The main window's idle loop is catching up with the server.
+  bool MailSynchronising() const override;
 
  private:
   TStartupWindows& m_Windows;
@@ -133,8 +135,8 @@ class TGameContext {
   // The windows made at start that others open or notify.
   TStartupWindows m_StartupWindows;
   TProgramMenuDialogs m_MenuDialogs{m_StartupWindows};
-  TGameUpcalls m_Upcalls{m_StartupWindows};
-  TMailStoreParts m_ModelParts;
+  TGameUpcalls m_Upcalls{m_StartupWindows, m_Game.Mail};
+  TMailStoreParts m_ModelParts{m_Upcalls};
   TSessionSeams m_Session{&m_ModelParts};
   TWindowDialogs m_Dialogs{m_StartupWindows};
   TTableLayouts m_TableLayouts{m_StartupWindows.Tables};

@@ -18,10 +18,10 @@ uint8_t CurrentResearchBudget() { return PlayerState().Research != nullptr ? Pla
 
 }  // namespace
 
-void TMailStoreParts::CreateMail() { CreateMailStore(); }
-void TMailStoreParts::DeleteMail() { DeleteMailStore(); }
-bool TMailStoreParts::OpenMailFiles(bool keepTables) { return OpenMailStore(keepTables); }
-void TMailStoreParts::RefreshMailTables() { Game::RefreshMailTables(); }
+void TMailStoreParts::CreateMail() { m_Store.CreateMailStore(); }
+void TMailStoreParts::DeleteMail() { m_Store.DeleteMailStore(); }
+bool TMailStoreParts::OpenMailFiles(bool keepTables) { return m_Store.OpenMailStore(keepTables); }
+void TMailStoreParts::RefreshMailTables() { m_Store.RefreshMailTables(); }
 
 TSessionSeams::TSessionSeams(TModelParts* parts) : m_pParts(parts != nullptr ? parts : &m_StandardParts) {
   InstallWorldClasses();

@@ -416,7 +416,18 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"command sink", [] { return CommandSink() == &SessionCommandSink(); }},
       {"model parts with the mail store", [] { return dynamic_cast<TMailStoreParts*>(ModelParts()) != nullptr; }},
       {"race file listener", [] { return RaceFileListener() != nullptr; }},
-      {"mail synchronising", [] { return MailSynchronising != nullptr; }},
+      {"mail synchronising while the main window catches up",
+       [] {
+         TFMain* main = TestSupport::MainWindow();
+         if (main == nullptr || ModelUpcalls() == nullptr) return false;
+         const uint8_t was = main->IdleLoop().SyncInProgress;
+         main->IdleLoop().SyncInProgress = 1;
+         const bool during = ModelUpcalls()->MailSynchronising();
+         main->IdleLoop().SyncInProgress = 0;
+         const bool after = ModelUpcalls()->MailSynchronising();
+         main->IdleLoop().SyncInProgress = was;
+         return during && !after;
+       }},
       {"server list saver", [] { return SaveServerList != nullptr; }},
       // The star map.
       {"map routes", [] { return MapState().MapRoutes == &WorldMapRoutes(); }},

@@ -131,6 +131,9 @@ TEST_F(MailWindowTest, TheDockedWindowsHearTheirNoticesThroughTheMainWindowWhile
     return new TEventsForm(owner, &main);
   };
   MainTestSupport::MainWindowNotices notices;
+  // The store tells the main window's notices of its changes.
+  storeUpcalls = &notices;
+  ASSERT_TRUE(Open());
   TFMain main;
   InstallMainWindowSeams(main);
   Frame().FormsCreated = true;

@@ -230,6 +230,10 @@ class MainTest : public TestSupport::QtAppTest {
   std::string root;
   Game::TBackBuffer backBuffer;
   std::unique_ptr<MainTestSupport::TestGame> game;
+  // The session's parts with the event and mail store, for a test that
+  // installs them: they outlive the session, which the tear-down deletes.
+  Game::TMailStoreUpcalls mailUpcalls{Game::Mail()};
+  Game::TMailStoreParts withMail{mailUpcalls};
 };
 
 bool SendKey(QObject* to, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
@@ -772,10 +776,8 @@ TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
 // keeps its own period: the blink, the animation tick while news waits (the
 // tab icons), the one-second work and the shown clock.
 TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
-  // The session keeps the event and mail store with its model, as in the program.
-  // (It outlives the fixture, which deletes the session; the game's seams
-  // install the standard parts first.)
-  static Game::TMailStoreParts withMail;
+  // The session keeps the event and mail store with its model, as in the
+  // program (the game's seams install the standard parts first).
   TheGame();
   Game::SetModelParts(&withMail);
   auto main = Open();
