@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 
 #include "client/model/mail/mailtable.h"
@@ -69,14 +70,14 @@ std::vector<void*>& Abandoned() {
 void TGameUpcalls::RequestMainClose() {
   QMetaObject::invokeMethod(
       qApp,
-      [] {
-        if (Frame().FMain != nullptr) Frame().FMain->close();
+      [main = QPointer<TFMain>(m_pMain)] {
+        if (main != nullptr) main->close();
       },
       Qt::QueuedConnection);
 }
 
 void TGameUpcalls::MapRefreshDone() {
-  if (Frame().FMain != nullptr) Frame().FMain->MapRefreshAnswered();
+  if (m_pMain != nullptr) m_pMain->MapRefreshAnswered();
 }
 
 void TGameUpcalls::ShowRaceRecord(const RaceRecord& race) {
@@ -86,18 +87,16 @@ void TGameUpcalls::ShowRaceRecord(const RaceRecord& race) {
 void TGameUpcalls::RefreshObjectTables() { m_Windows.Tables.RefreshObjectTables(); }
 
 bool TGameUpcalls::SendNotice(TNotice notice, TNotifyValue value) {
-  if (Frame().FMain == nullptr) return false;
-  Frame().FMain->SendNotice(notice, value);
+  if (m_pMain == nullptr) return false;
+  m_pMain->SendNotice(notice, value);
   return true;
 }
 
 void TGameUpcalls::PostNotice(TNotice notice, TNotifyValue value) {
-  if (Frame().FMain != nullptr) Frame().FMain->PostNotice(notice, value);
+  if (m_pMain != nullptr) m_pMain->PostNotice(notice, value);
 }
 
-bool TGameUpcalls::MailSynchronising() const {
-  return Frame().FMain != nullptr && Frame().FMain->IdleLoop().SyncInProgress != 0;
-}
+bool TGameUpcalls::MailSynchronising() const { return m_pMain != nullptr && m_pMain->IdleLoop().SyncInProgress != 0; }
 
 // The queue editor exists from the end of the start-up on; until then the
 // button does nothing.
@@ -178,6 +177,13 @@ void TGameContext::CreateWindows() {
   m_pBackBuffer->HelloVersion = ProtocolVersion;
   m_pServers = new TServers();
   CreateWindow(m_Game.Frame.FMain);
+  // The model's notices reach the main window from now on, until the moment
+  // its pointer is cleared, just before it goes.
+  m_Upcalls.SetMainWindow(m_Game.Frame.FMain);
+  m_ClearWindowPointers.back() = [this] {
+    m_Upcalls.SetMainWindow(nullptr);
+    m_Game.Frame.FMain = nullptr;
+  };
   InstallMainWindowSeams(*m_Game.Frame.FMain);
   WireMainWindow(*m_Game.Frame.FMain);
   m_Game.Frame.FMain->ToolBar().UseDialogs(m_StartupWindows.ToolDialogs);

@@ -47,6 +47,7 @@ class QWidget;
 namespace Game {
 
 class TBackBuffer;
+class TFMain;
 class TServers;
 struct TStartupHooks;
 
@@ -55,6 +56,9 @@ struct TStartupHooks;
 class TGameUpcalls : public TMailStoreUpcalls {
  public:
   TGameUpcalls(TStartupWindows& windows, TMailState& mail) : TMailStoreUpcalls(mail), m_Windows(windows) {}
+  // The main window the notices go to: set by the context when it makes the
+  // window, null again before the window goes.
+  void SetMainWindow(TFMain* main) { m_pMain = main; }
   void RequestMainClose() override;
   void MapRefreshDone() override;
   void ShowRaceRecord(const RaceRecord& race) override;
@@ -67,6 +71,7 @@ class TGameUpcalls : public TMailStoreUpcalls {
 
  private:
   TStartupWindows& m_Windows;
+  TFMain* m_pMain = nullptr;
 };
 
 // The dialogs the planet page, the table windows, the battle viewer and the
