@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "client/model/mail/mailtable.h"
 #include "client/model/mail/usermail.h"
@@ -23,6 +24,8 @@
 #include "client/ui/dialogs/player/race.h"
 #include "client/ui/dialogs/player/resch.h"
 #include "client/ui/dialogs/production/pqueue.h"
+#include "client/ui/mailwin/eventsform.h"
+#include "client/ui/mailwin/mailform.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -55,6 +58,12 @@ namespace {
 // The category argument by which the design preview shows a design of the
 // player's list.
 constexpr uint8_t kDesignPreviewCategory = 255;
+
+// The mail and events windows the main window docks into its mail and events
+// pages.
+const TDockedWindowFactories kDockedWindows{
+    [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TMailForm(owner, &main); },
+    [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TEventsForm(owner, &main); }};
 
 // Objects a crashed end leaves alone: their destructors would save what may be
 // damaged. They stay reachable until the process ends.
@@ -160,9 +169,9 @@ TGameContext::~TGameContext() {
   SetModelUpcalls(nullptr);
 }
 
-template <class T>
-void TGameContext::CreateWindow(T*& pointer) {
-  auto* window = new T(nullptr);
+template <class T, class... TArgs>
+void TGameContext::CreateWindow(T*& pointer, TArgs&&... args) {
+  auto* window = new T(nullptr, std::forward<TArgs>(args)...);
   m_Windows.push_back(window);
   pointer = window;
   m_ClearWindowPointers.push_back([&pointer] { pointer = nullptr; });
@@ -176,7 +185,7 @@ void TGameContext::CreateWindows() {
   m_pBackBuffer->BuildNumber = ClientBuild;
   m_pBackBuffer->HelloVersion = ProtocolVersion;
   m_pServers = new TServers();
-  CreateWindow(m_Game.Frame.FMain);
+  CreateWindow(m_Game.Frame.FMain, kDockedWindows, m_Game.Mail);
   // The model's notices reach the main window from now on, until the moment
   // its pointer is cleared, just before it goes.
   m_Upcalls.SetMainWindow(m_Game.Frame.FMain);

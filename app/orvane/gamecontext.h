@@ -131,8 +131,8 @@ class TGameContext {
   TMainMenuDialogs& MenuDialogs() { return m_MenuDialogs; }
 
  private:
-  template <class T>
-  void CreateWindow(T*& pointer);
+  template <class T, class... TArgs>
+  void CreateWindow(T*& pointer, TArgs&&... args);
 
   // First, so that it is installed before anything else is made and gone
   // after everything else.

@@ -49,8 +49,6 @@
 #include "client/ui/dialogs/production/pqueue.h"
 #include "client/ui/dialogs/production/prodpickers.h"
 #include "client/ui/help/help.h"
-#include "client/ui/mailwin/eventsform.h"
-#include "client/ui/mailwin/mailform.h"
 #include "client/ui/mailwin/maillogic.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/main.h"
@@ -221,14 +219,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     SetBattleViewerLink(&context.Windows().BattleViewer);
     SetBattleHost(&context.Windows().BattleViewer);
     SetTableWindowLink(&context.Windows().Tables);
-    // The mail and events windows the main window docks into its mail and
-    // events pages; their news sounds play without holding up the window.
-    Frame().MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-      return new TMailForm(owner, &main);
-    };
-    Frame().EventsFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-      return new TEventsForm(owner, &main);
-    };
+    // The mail and events windows' news sounds play without holding up the
+    // window.
     PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
     // An event's Show opens the battle viewer on its battle and the
     // technology preview on the own player's item; the viewer previews a
@@ -332,8 +324,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   SetBattleViewerLink(nullptr);
   SetBattleHost(nullptr);
   SetTableWindowLink(nullptr);
-  Frame().MailFormFactory = nullptr;
-  Frame().EventsFormFactory = nullptr;
   PlayNewsSound = nullptr;
   ShowBattleRecord = nullptr;
   EventTechPreview = nullptr;
