@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "client/model/mail/mailtable.h"
 #include "client/model/mail/usermail.h"
@@ -13,6 +15,7 @@
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
+#include "client/ui/battle/bboard.h"
 #include "client/ui/commands/fleet/fbplane.h"
 #include "client/ui/dialogs/designs/desgview.h"
 #include "client/ui/dialogs/designs/tech.h"
@@ -22,6 +25,8 @@
 #include "client/ui/dialogs/player/race.h"
 #include "client/ui/dialogs/player/resch.h"
 #include "client/ui/dialogs/production/pqueue.h"
+#include "client/ui/mailwin/eventsform.h"
+#include "client/ui/mailwin/mailform.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -46,6 +51,7 @@
 #include "client/ui/techview/designsummary.h"
 #include "orvane/winmain.h"
 #include "orvane/wiring.h"
+#include "platform/sound/playfile.h"
 
 namespace Game {
 
@@ -54,6 +60,26 @@ namespace {
 // The category argument by which the design preview shows a design of the
 // player's list.
 constexpr uint8_t kDesignPreviewCategory = 255;
+
+// The mail and events windows the main window docks into its mail and events
+// pages.
+// What the mail and events windows reach: their news sounds play without
+// holding up the window; an event's Show opens the battle viewer on its battle
+// and the technology preview on the own player's item (the viewer previews a
+// participant's design).
+TMailWindowLinks MailWindowLinks() {
+  TMailWindowLinks links;
+  links.PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
+  links.ShowBattleRecord = OpenBattleViewer;
+  links.EventTechPreview = [](uint8_t category, uint8_t item, int32_t x, int32_t y) {
+    ShowTechPreviewAt(PlayerState().SelfNumber, category, item, x, y, 0);
+  };
+  return links;
+}
+
+const TDockedWindowFactories kDockedWindows{
+    [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TMailForm(owner, &main, MailWindowLinks()); },
+    [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TEventsForm(owner, &main, MailWindowLinks()); }};
 
 // Objects a crashed end leaves alone: their destructors would save what may be
 // damaged. They stay reachable until the process ends.
@@ -69,14 +95,14 @@ std::vector<void*>& Abandoned() {
 void TGameUpcalls::RequestMainClose() {
   QMetaObject::invokeMethod(
       qApp,
-      [] {
-        if (Frame().FMain != nullptr) Frame().FMain->close();
+      [main = QPointer<TFMain>(m_pMain)] {
+        if (main != nullptr) main->close();
       },
       Qt::QueuedConnection);
 }
 
 void TGameUpcalls::MapRefreshDone() {
-  if (Frame().FMain != nullptr) Frame().FMain->MapRefreshAnswered();
+  if (m_pMain != nullptr) m_pMain->MapRefreshAnswered();
 }
 
 void TGameUpcalls::ShowRaceRecord(const RaceRecord& race) {
@@ -86,14 +112,16 @@ void TGameUpcalls::ShowRaceRecord(const RaceRecord& race) {
 void TGameUpcalls::RefreshObjectTables() { m_Windows.Tables.RefreshObjectTables(); }
 
 bool TGameUpcalls::SendNotice(TNotice notice, TNotifyValue value) {
-  if (Frame().FMain == nullptr) return false;
-  Frame().FMain->SendNotice(notice, value);
+  if (m_pMain == nullptr) return false;
+  m_pMain->SendNotice(notice, value);
   return true;
 }
 
 void TGameUpcalls::PostNotice(TNotice notice, TNotifyValue value) {
-  if (Frame().FMain != nullptr) Frame().FMain->PostNotice(notice, value);
+  if (m_pMain != nullptr) m_pMain->PostNotice(notice, value);
 }
+
+bool TGameUpcalls::MailSynchronising() const { return m_pMain != nullptr && m_pMain->IdleLoop().SyncInProgress != 0; }
 
 // The queue editor exists from the end of the start-up on; until then the
 // button does nothing.
@@ -138,8 +166,8 @@ void TWindowDialogs::DesignPreview(QWidget*, const TBattleHistory& record, uint8
 
 TGameContext::TGameContext(const TStartupHooks* hooks) : m_pHooks(hooks) {
   // The event and mail store: the session creates, opens and deletes it with
-  // the model, and the model hands it every event and mail from the server.
-  MailSynchronising = [] { return Frame().FMain != nullptr && Frame().FMain->IdleLoop().SyncInProgress != 0; };
+  // the model (m_ModelParts), and the model hands it every event and mail
+  // from the server through the up-calls.
   SetModelUpcalls(&m_Upcalls);
   SetProductionDialogs(&m_Dialogs);
   SetBattleViewerDialogs(&m_Dialogs);
@@ -155,12 +183,11 @@ TGameContext::~TGameContext() {
   SetBattleViewerDialogs(nullptr);
   SetProductionDialogs(nullptr);
   SetModelUpcalls(nullptr);
-  MailSynchronising = nullptr;
 }
 
-template <class T>
-void TGameContext::CreateWindow(T*& pointer) {
-  auto* window = new T(nullptr);
+template <class T, class... TArgs>
+void TGameContext::CreateWindow(T*& pointer, TArgs&&... args) {
+  auto* window = new T(nullptr, std::forward<TArgs>(args)...);
   m_Windows.push_back(window);
   pointer = window;
   m_ClearWindowPointers.push_back([&pointer] { pointer = nullptr; });
@@ -174,7 +201,14 @@ void TGameContext::CreateWindows() {
   m_pBackBuffer->BuildNumber = ClientBuild;
   m_pBackBuffer->HelloVersion = ProtocolVersion;
   m_pServers = new TServers();
-  CreateWindow(m_Game.Frame.FMain);
+  CreateWindow(m_Game.Frame.FMain, kDockedWindows, m_Game.Mail);
+  // The model's notices reach the main window from now on, until the moment
+  // its pointer is cleared, just before it goes.
+  m_Upcalls.SetMainWindow(m_Game.Frame.FMain);
+  m_ClearWindowPointers.back() = [this] {
+    m_Upcalls.SetMainWindow(nullptr);
+    m_Game.Frame.FMain = nullptr;
+  };
   InstallMainWindowSeams(*m_Game.Frame.FMain);
   WireMainWindow(*m_Game.Frame.FMain);
   m_Game.Frame.FMain->ToolBar().UseDialogs(m_StartupWindows.ToolDialogs);

@@ -48,14 +48,18 @@ class QWidget;
 namespace Game {
 
 class TBackBuffer;
+class TFMain;
 class TServers;
 struct TStartupHooks;
 
-// The model's up-calls: events and mail to the store, and the players model's
-// notices to the windows they concern.
+// The model's up-calls: events and mail to the store of the game's mail
+// part, and the players model's notices to the windows they concern.
 class TGameUpcalls : public TMailStoreUpcalls {
  public:
-  explicit TGameUpcalls(TStartupWindows& windows) : m_Windows(windows) {}
+  TGameUpcalls(TStartupWindows& windows, TMailState& mail) : TMailStoreUpcalls(mail), m_Windows(windows) {}
+  // The main window the notices go to: set by the context when it makes the
+  // window, null again before the window goes.
+  void SetMainWindow(TFMain* main) { m_pMain = main; }
   void RequestMainClose() override;
   void MapRefreshDone() override;
   void ShowRaceRecord(const RaceRecord& race) override;
@@ -63,9 +67,12 @@ class TGameUpcalls : public TMailStoreUpcalls {
   // The model's notices go to the main window while there is one.
   bool SendNotice(TNotice notice, TNotifyValue value) override;
   void PostNotice(TNotice notice, TNotifyValue value) override;
+  // The main window's idle loop is catching up with the server.
+  bool MailSynchronising() const override;
 
  private:
   TStartupWindows& m_Windows;
+  TFMain* m_pMain = nullptr;
 };
 
 // The dialogs the planet page, the table windows, the battle viewer and the
@@ -125,8 +132,8 @@ class TGameContext {
   TMainMenuDialogs& MenuDialogs() { return m_MenuDialogs; }
 
  private:
-  template <class T>
-  void CreateWindow(T*& pointer);
+  template <class T, class... TArgs>
+  void CreateWindow(T*& pointer, TArgs&&... args);
 
   // First, so that it is installed before anything else is made and gone
   // after everything else.
@@ -134,8 +141,8 @@ class TGameContext {
   // The windows made at start that others open or notify.
   TStartupWindows m_StartupWindows;
   TProgramMenuDialogs m_MenuDialogs{m_StartupWindows};
-  TGameUpcalls m_Upcalls{m_StartupWindows};
-  TMailStoreParts m_ModelParts{m_Game.PlayerState};
+  TGameUpcalls m_Upcalls{m_StartupWindows, m_Game.Mail};
+  TMailStoreParts m_ModelParts{m_Game.PlayerState, m_Upcalls};
   TSessionSeams m_Session{m_Game.PlayerState, &m_ModelParts, &m_Upcalls};
   TWindowDialogs m_Dialogs{m_StartupWindows};
   TTableLayouts m_TableLayouts{m_StartupWindows.Tables};

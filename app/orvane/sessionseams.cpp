@@ -10,10 +10,10 @@
 
 namespace Game {
 
-void TMailStoreParts::CreateMail() { CreateMailStore(); }
-void TMailStoreParts::DeleteMail() { DeleteMailStore(); }
-bool TMailStoreParts::OpenMailFiles(bool keepTables) { return OpenMailStore(keepTables); }
-void TMailStoreParts::RefreshMailTables() { Game::RefreshMailTables(); }
+void TMailStoreParts::CreateMail() { m_Store.CreateMailStore(); }
+void TMailStoreParts::DeleteMail() { m_Store.DeleteMailStore(); }
+bool TMailStoreParts::OpenMailFiles(bool keepTables) { return m_Store.OpenMailStore(keepTables); }
+void TMailStoreParts::RefreshMailTables() { m_Store.RefreshMailTables(); }
 
 TSessionSeams::TSessionSeams(TPlayersState& players, TModelParts* parts, TModelUpcalls* upcalls)
     : m_StandardParts(players), m_pParts(parts != nullptr ? parts : &m_StandardParts), m_pUpcalls(upcalls) {

@@ -10,6 +10,7 @@
 // among the model parts, for the whole run; a test of the session installs
 // them the same way, with the standard parts or its own.
 #pragma once
+#include "client/model/mail/usermail.h"
 #include "client/model/players/production/pqtemplate.h"
 #include "client/model/world/playerslink.h"
 #include "client/session/modelparts.h"
@@ -18,14 +19,18 @@
 namespace Game {
 
 // The model's parts with the event and mail store: the session creates,
-// opens and deletes the store with the model.
+// opens and deletes the store with the model, through the up-calls that file
+// into it (which must outlive these parts).
 class TMailStoreParts : public TStandardModelParts {
  public:
-  using TStandardModelParts::TStandardModelParts;
+  TMailStoreParts(TPlayersState& players, TMailStoreUpcalls& store) : TStandardModelParts(players), m_Store(store) {}
   void CreateMail() override;
   void DeleteMail() override;
   bool OpenMailFiles(bool keepTables) override;
   void RefreshMailTables() override;
+
+ private:
+  TMailStoreUpcalls& m_Store;
 };
 
 class TSessionSeams {

@@ -49,8 +49,6 @@
 #include "client/ui/dialogs/production/pqueue.h"
 #include "client/ui/dialogs/production/prodpickers.h"
 #include "client/ui/help/help.h"
-#include "client/ui/mailwin/eventsform.h"
-#include "client/ui/mailwin/mailform.h"
 #include "client/ui/mailwin/maillogic.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/main.h"
@@ -86,20 +84,6 @@
 namespace Game {
 
 namespace {
-
-// What the mail and events windows reach: their news sounds play without
-// holding up the window; an event's Show opens the battle viewer on its battle
-// and the technology preview on the own player's item (the viewer previews a
-// participant's design).
-TMailWindowLinks MailWindowLinks() {
-  TMailWindowLinks links;
-  links.PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
-  links.ShowBattleRecord = OpenBattleViewer;
-  links.EventTechPreview = [](uint8_t category, uint8_t item, int32_t x, int32_t y) {
-    ShowTechPreviewAt(PlayerState().SelfNumber, category, item, x, y, 0);
-  };
-  return links;
-}
 
 // The error box of an exception: its message with a full stop added, under the
 // application's title, with the stop icon and an OK button.
@@ -235,13 +219,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     SetBattleViewerLink(&context.Windows().BattleViewer);
     SetBattleHost(&context.Windows().BattleViewer);
     SetTableWindowLink(&context.Windows().Tables);
-    // The mail and events windows the main window docks into its mail and
-    // events pages.
-    Frame().MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-      return new TMailForm(owner, &main, MailWindowLinks());
-    };
-    Frame().EventsFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-      return new TEventsForm(owner, &main, MailWindowLinks());
     };
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
@@ -338,8 +315,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   SetBattleViewerLink(nullptr);
   SetBattleHost(nullptr);
   SetTableWindowLink(nullptr);
-  Frame().MailFormFactory = nullptr;
-  Frame().EventsFormFactory = nullptr;
   Platform::StopSoundFile();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);

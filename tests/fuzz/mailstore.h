@@ -9,6 +9,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "fuzz/fuzzsupport.h"
@@ -37,7 +38,7 @@ inline std::string MailGameFolder() {
 
 // A store on the game folder; null when it does not open.
 inline std::unique_ptr<Game::TUserMail> OpenMailStore() {
-  auto store = std::make_unique<Game::TUserMail>();
+  auto store = std::make_unique<Game::TUserMail>(Game::Mail());
   if (!store->OpenMailFiles(true)) return nullptr;
   return store;
 }

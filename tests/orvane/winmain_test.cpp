@@ -420,7 +420,18 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
                 dynamic_cast<TMailStoreParts*>(Session().FServers->Model().Parts) != nullptr;
        }},
       {"race file listener", [] { return RaceFileListener() != nullptr; }},
-      {"mail synchronising", [] { return MailSynchronising != nullptr; }},
+      {"mail synchronising while the main window catches up",
+       [] {
+         TFMain* main = TestSupport::MainWindow();
+         if (main == nullptr || ModelUpcalls() == nullptr) return false;
+         const uint8_t was = main->IdleLoop().SyncInProgress;
+         main->IdleLoop().SyncInProgress = 1;
+         const bool during = ModelUpcalls()->MailSynchronising();
+         main->IdleLoop().SyncInProgress = 0;
+         const bool after = ModelUpcalls()->MailSynchronising();
+         main->IdleLoop().SyncInProgress = was;
+         return during && !after;
+       }},
       {"server list saver", [] { return Frame().FMain != nullptr && Frame().FMain->SaveServerList != nullptr; }},
       // The star map.
       {"map routes", [] { return MapState().MapRoutes == &WorldMapRoutes(); }},

@@ -1,5 +1,6 @@
 // What the model tells the client above it, as one interface: an event it
-// made, the user mail a player sent, and the model's notices to the windows. The game context (orvane/gamecontext.h)
+// made, the user mail a player sent, and the model's notices to the windows;
+// and what the store asks of it (whether a synchronisation runs). The game context (orvane/gamecontext.h)
 // implements it, handing events and mail to the event and mail store (TMailStoreUpcalls, client/model/mail/usermail.h)
 // and the notices to the windows, and installs itself while the program runs; with none installed events and mail are
 // dropped and the notices go nowhere.
@@ -51,7 +52,18 @@ class TModelUpcalls {
     (void)notice;
     (void)value;
   }
+
+  // True while the model catches up with the server: the event and mail
+  // store then files events and mail without telling a window (its lists are
+  // rebuilt when the catching up ends).
+  virtual bool MailSynchronising() const { return false; }
 };
+
+// NotifyMainForm and PostNotifyMainForm (notify.h) through the given up-calls
+// rather than the installed ones: for a model object that was handed the
+// up-calls it tells. A sent notice a window took ends the drain pass too.
+void NotifyMainForm(TModelUpcalls& upcalls, uint8_t kind, uint8_t subKind, intptr_t value);
+void PostNotifyMainForm(TModelUpcalls& upcalls, uint8_t kind, uint8_t subKind, intptr_t value);
 
 // The up-calls in force; null while none is installed.
 TModelUpcalls* ModelUpcalls();

@@ -27,8 +27,6 @@
 
 namespace Game {
 
-bool (*MailSynchronising)() = nullptr;
-
 namespace {
 
 constexpr char kMagic[4] = {'O', 'V', 'N', 'A'};
@@ -67,8 +65,6 @@ TJournalPos ReadMark(const uint8_t* p) {
   at.Offset = GetLE32(p + 16);
   return at;
 }
-
-bool Synchronising() { return MailSynchronising != nullptr && MailSynchronising(); }
 
 void ReportCannotOpen(const std::string& path) {
   LogMessage("%s", FormatLabel(lblCommonF[3], "Cannot open the file %s", path.c_str()).c_str());
@@ -209,21 +205,31 @@ bool ReadEventHeader(TByteReader& in, bEMsg& event) {
   return true;
 }
 
-TUserMail::TUserMail() { Mail().MailStore = this; }
+TUserMail::TUserMail(TMailState& mail, TModelUpcalls* upcalls) : m_Mail(mail), m_pUpcalls(upcalls) {
+  m_Mail.MailStore = this;
+}
 
 TUserMail::~TUserMail() {
   // Only lists read from their files go back to them: a store that never
   // loaded its filters must not write empty lists over the player's own.
   if (!m_Folder.empty() && m_FiltersLoaded) {
-    Mail().EventFilters.Save(Path(kEventFilterFile).c_str());
-    Mail().MailFilters.Save(Path(kMailFilterFile).c_str());
+    m_Mail.EventFilters.Save(Path(kEventFilterFile).c_str());
+    m_Mail.MailFilters.Save(Path(kMailFilterFile).c_str());
   }
-  Mail().EventsTable.Clear();
-  Mail().UserMailTable.Clear();
-  Mail().EventFilters.Clear();
-  Mail().MailFilters.Clear();
-  if (Mail().MailStore == this) Mail().MailStore = nullptr;
+  m_Mail.EventsTable.Clear();
+  m_Mail.UserMailTable.Clear();
+  m_Mail.EventFilters.Clear();
+  m_Mail.MailFilters.Clear();
+  if (m_Mail.MailStore == this) m_Mail.MailStore = nullptr;
   CloseAll();
+}
+
+void TUserMail::NotifyListChanged(uint8_t subKind) {
+  if (m_pUpcalls != nullptr) NotifyMainForm(*m_pUpcalls, nkMain, subKind, 0);
+}
+
+void TUserMail::PostListChanged(uint8_t subKind) {
+  if (m_pUpcalls != nullptr) PostNotifyMainForm(*m_pUpcalls, nkMain, subKind, 0);
 }
 
 void TUserMail::CloseAll() {
@@ -249,10 +255,10 @@ bool TUserMail::CreateMissing(const char* name, const uint8_t* header, uint32_t 
 }
 
 bool TUserMail::OpenMailFiles(bool keepTables) {
-  Mail().EventsTable.Clear();
-  Mail().UserMailTable.Clear();
-  Mail().EventFilters.Clear();
-  Mail().MailFilters.Clear();
+  m_Mail.EventsTable.Clear();
+  m_Mail.UserMailTable.Clear();
+  m_Mail.EventFilters.Clear();
+  m_Mail.MailFilters.Clear();
   std::memset(Server().EventSwitches, 1, sizeof Server().EventSwitches);
   NewEvents = NewMail = 0;
   m_EventCount = m_IndexCount = m_UMailCount = m_SentCount = 0;
@@ -312,13 +318,13 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   }
   if (!OpenFilters()) return false;
   if (!keepTables) {
-    Mail().EventsTable.Reload();
-    PostNotifyMainForm(nkMain, mnEventsChanged, 0);
+    m_Mail.EventsTable.Reload();
+    PostListChanged(mnEventsChanged);
   }
   OpenUserMail();
   if (!keepTables) {
-    Mail().UserMailTable.Reload();
-    PostNotifyMainForm(nkMain, mnMailChanged, 0);
+    m_Mail.UserMailTable.Reload();
+    PostListChanged(mnMailChanged);
   }
   OpenSentMail();
   m_CommittedEvents = m_EventCount;
@@ -694,14 +700,14 @@ bool TUserMail::OpenIndex(const std::vector<TEventIndexEntry>& records) {
 bool TUserMail::OpenFilters() {
   struct TFilterFile {
     const char* name;
-    bool (*save)(const char*);
-    bool (*load)(const char*);
+    std::function<bool(const char*)> save;
+    std::function<bool(const char*)> load;
   };
   const TFilterFile files[] = {
-      {kEventFilterFile, [](const char* p) { return Mail().EventFilters.Save(p); },
-       [](const char* p) { return Mail().EventFilters.LoadFile(p); }},
-      {kMailFilterFile, [](const char* p) { return Mail().MailFilters.Save(p); },
-       [](const char* p) { return Mail().MailFilters.LoadFile(p); }},
+      {kEventFilterFile, [this](const char* p) { return m_Mail.EventFilters.Save(p); },
+       [this](const char* p) { return m_Mail.EventFilters.LoadFile(p); }},
+      {kMailFilterFile, [this](const char* p) { return m_Mail.MailFilters.Save(p); },
+       [this](const char* p) { return m_Mail.MailFilters.LoadFile(p); }},
   };
   for (const TFilterFile& f : files) {
     const std::string path = Path(f.name);
@@ -879,8 +885,8 @@ bool TUserMail::AddReceivedMail(const bEMsg& event, const TMessageContext& messa
   NewEvents = 1;
   if (Synchronising()) return true;
   const std::string shown(text, length);
-  Mail().EventsTable.InsertSorted(TMailTable::MakeEventRow(m_EventCount, stored, shown));
-  NotifyMainForm(nkMain, mnEventsChanged, 0);
+  m_Mail.EventsTable.InsertSorted(TMailTable::MakeEventRow(m_EventCount, stored, shown));
+  NotifyListChanged(mnEventsChanged);
   return true;
 }
 
@@ -1002,8 +1008,8 @@ bool TUserMail::AddUserMail(const bUserMail& mail, const TMessageContext& messag
   m_MailThrough = through;
   NewMail = fromSelf ? 0 : 1;
   if (Synchronising()) return true;
-  Mail().UserMailTable.InsertSorted(TMailTable::MakeMailRow(m_UMailCount, record));
-  NotifyMainForm(nkMain, mnMailChanged, 0);
+  m_Mail.UserMailTable.InsertSorted(TMailTable::MakeMailRow(m_UMailCount, record));
+  NotifyListChanged(mnMailChanged);
   return true;
 }
 
@@ -1027,8 +1033,8 @@ void TUserMail::DeleteMailFromPlayer(uint8_t player) {
   if (!KeepUserMail([player](uint32_t, const uint8_t* record) { return record[5] != player; }) || m_UMailCount == count)
     return;
   if (Synchronising()) return;
-  Mail().UserMailTable.Reload();
-  NotifyMainForm(nkMain, mnMailChanged, 0);
+  m_Mail.UserMailTable.Reload();
+  NotifyListChanged(mnMailChanged);
 }
 
 bool TUserMail::KeepUserMail(const TKeepRecord& keep) {
@@ -1119,37 +1125,37 @@ bool TUserMail::ClearSent() {
 
 // --- the session's parts and the model's sinks ---
 
-void CreateMailStore() {
-  if (Mail().MailStore == nullptr) new TUserMail();
+void TMailStoreUpcalls::CreateMailStore() {
+  if (m_Mail.MailStore == nullptr) new TUserMail(m_Mail, this);
 }
 
-void DeleteMailStore() { delete Mail().MailStore; }
+void TMailStoreUpcalls::DeleteMailStore() { delete m_Mail.MailStore; }
 
-bool OpenMailStore(bool keepTables) {
-  return Mail().MailStore != nullptr && Mail().MailStore->OpenMailFiles(keepTables);
+bool TMailStoreUpcalls::OpenMailStore(bool keepTables) {
+  return m_Mail.MailStore != nullptr && m_Mail.MailStore->OpenMailFiles(keepTables);
 }
 
-void RefreshMailTables() {
-  Mail().EventsTable.Reload();
-  Mail().UserMailTable.Reload();
-  NotifyMainForm(nkMain, mnEventsChanged, 0);
-  NotifyMainForm(nkMain, mnMailChanged, 0);
+void TMailStoreUpcalls::RefreshMailTables() {
+  m_Mail.EventsTable.Reload();
+  m_Mail.UserMailTable.Reload();
+  NotifyMainForm(*this, nkMain, mnEventsChanged, 0);
+  NotifyMainForm(*this, nkMain, mnMailChanged, 0);
 }
 
 bool TMailStoreUpcalls::EventArrived(const bEMsg& event, const TMessageContext& message) {
-  return Mail().MailStore != nullptr && Mail().MailStore->AddReceivedMail(event, message);
+  return m_Mail.MailStore != nullptr && m_Mail.MailStore->AddReceivedMail(event, message);
 }
 
 void TMailStoreUpcalls::EventsCommitted() {
-  if (Mail().MailStore != nullptr) Mail().MailStore->CommitEvents();
+  if (m_Mail.MailStore != nullptr) m_Mail.MailStore->CommitEvents();
 }
 
 void TMailStoreUpcalls::UserMailArrived(const bUserMail& mail, const TMessageContext& message) {
-  if (Mail().MailStore != nullptr) Mail().MailStore->AddUserMail(mail, message);
+  if (m_Mail.MailStore != nullptr) m_Mail.MailStore->AddUserMail(mail, message);
 }
 
 void TMailStoreUpcalls::MailFromPlayerDeleted(uint8_t player) {
-  if (Mail().MailStore != nullptr) Mail().MailStore->DeleteMailFromPlayer(player);
+  if (m_Mail.MailStore != nullptr) m_Mail.MailStore->DeleteMailFromPlayer(player);
 }
 
 }  // namespace Game

@@ -88,6 +88,8 @@ constexpr uint32_t UMailRecordSize = 507;
 constexpr uint32_t SMailRecordSize = 505;
 constexpr uint32_t SentMailTextSize = 500;
 
+struct TMailState;
+
 // Target kinds of an event.
 enum : uint8_t { etNone = 0, etObject = 1, etPlayer = 2, etTechnology = 3, etRegion = 4 };
 
@@ -117,8 +119,11 @@ bool ReadEventHeader(TByteReader& in, bEMsg& event);
 
 class TUserMail {
  public:
-  // Publishes itself as the mail state's MailStore.
-  TUserMail();
+  // Files its rows into mail's event and mail lists (and loads its filter
+  // lists into it), and publishes itself as its MailStore. Tells upcalls
+  // that a list changed and asks it whether a synchronisation runs; with
+  // none it tells nobody and files every row at once.
+  explicit TUserMail(TMailState& mail, TModelUpcalls* upcalls = nullptr);
   // Saves both filter files, clears the filter lists and the mail state's
   // MailStore.
   ~TUserMail();
@@ -180,6 +185,13 @@ class TUserMail {
 
  private:
   std::string Path(const char* name) const { return m_Folder + "/" + name; }
+  // While a synchronisation runs, appended events and mail tell no window.
+  bool Synchronising() const { return m_pUpcalls != nullptr && m_pUpcalls->MailSynchronising(); }
+  // Tells the windows that a list changed (mnEventsChanged, mnMailChanged):
+  // sent, every window has handled it on return; posted, after the current
+  // message of the window thread.
+  void NotifyListChanged(uint8_t subKind);
+  void PostListChanged(uint8_t subKind);
   bool CreateMissing(const char* name, const uint8_t* header, uint32_t size);
   // Renames a damaged file to "<name>.BAD" (reported) and writes an empty one.
   bool SetAside(const char* name, const uint8_t* header, uint32_t size);
@@ -240,6 +252,8 @@ class TUserMail {
   bool FiledWithinYear(const bEMsg& event);
   void NoteYearly(const bEMsg& event);
 
+  TMailState& m_Mail;
+  TModelUpcalls* m_pUpcalls;
   std::string m_Folder;
   TFile m_Events;
   TFile m_Index;
@@ -286,21 +300,22 @@ class TUserMail {
   uint32_t m_SentBrowse = 1;
 };
 
-// True while the model catches up with the server: appended events and mail
-// then tell no window (the lists are rebuilt when it ends). Null: never.
-extern bool (*MailSynchronising)();
-
-// The session's model parts of the store.
-void CreateMailStore();
-void DeleteMailStore();
-bool OpenMailStore(bool keepTables);
-void RefreshMailTables();
-
-// The model's up-calls as the store answers them: events and mail go to
-// the mail state's MailStore while there is one; the notices meant for the windows go nowhere
-// (the game context, which has windows, answers them in its own part).
+// The model's up-calls as the store answers them: events and mail go to the
+// store of the mail state it is given, while there is one; the notices meant
+// for the windows go nowhere and no synchronisation runs (the game context,
+// which has windows, answers them in its own part). It makes the store, which
+// tells it of its changed lists, so it must outlive the store.
 class TMailStoreUpcalls : public TModelUpcalls {
  public:
+  explicit TMailStoreUpcalls(TMailState& mail) : m_Mail(mail) {}
+
+  // The session's model parts of the store: made and deleted with the model,
+  // opened with its files, and its lists made anew after a synchronisation.
+  void CreateMailStore();
+  void DeleteMailStore();
+  bool OpenMailStore(bool keepTables);
+  void RefreshMailTables();
+
   bool EventArrived(const bEMsg& event, const TMessageContext& message) override;
   void EventsCommitted() override;
   void UserMailArrived(const bUserMail& mail, const TMessageContext& message) override;
@@ -309,6 +324,9 @@ class TMailStoreUpcalls : public TModelUpcalls {
   void MapRefreshDone() override {}
   void ShowRaceRecord(const RaceRecord&) override {}
   void RefreshObjectTables() override {}
+
+ private:
+  TMailState& m_Mail;
 };
 
 }  // namespace Game

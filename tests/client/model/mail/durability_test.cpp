@@ -77,8 +77,8 @@ std::ostream& operator<<(std::ostream& out, const TGameCounts& c) {
 class Durability : public GameFixture {
  protected:
   // The session keeps the event and mail store with its model, as in the program.
-  TMailStoreParts mailParts{PlayerState()};
-  TMailStoreUpcalls upcalls;
+  TMailStoreUpcalls upcalls{Mail()};
+  TMailStoreParts mailParts{PlayerState(), upcalls};
 
   void SetUp() override {
     GameFixture::SetUp();

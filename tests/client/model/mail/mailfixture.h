@@ -16,6 +16,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/mail/mailfilter.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "support/capturedreports.h"
@@ -93,10 +94,11 @@ class MailStoreTest : public ::testing::Test {
     for (int i = 0; i < Game::lblCommonCount; ++i) Game::lblCommonF[i] = savedLabels[i];
   }
 
-  // A new store on the game folder, opened; false when the opening failed.
+  // A new store on the game folder telling storeUpcalls of its changes,
+  // opened; false when the opening failed.
   bool Open() {
     store.reset();
-    store = std::make_unique<Game::TUserMail>();
+    store = std::make_unique<Game::TUserMail>(Game::Mail(), storeUpcalls);
     return store->OpenMailFiles(true);
   }
 
@@ -153,6 +155,8 @@ class MailStoreTest : public ::testing::Test {
   TestSupport::TempDir lang;
   TestSupport::CapturedReports reports;
   std::unique_ptr<Game::TUserMail> store;
+  // Whom the store made by Open tells that its lists changed (none: nobody).
+  Game::TModelUpcalls* storeUpcalls = nullptr;
 
  private:
   uint32_t savedTime = 0, savedYear = 0, savedSaveMailY = 0, savedSets = 0;

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/model/mail/mailstate.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "mailfixture.h"
 #include "support/commandcapture.h"
 #include "support/filefaults.h"
+#include "support/upcalls.h"
 
 namespace {
 
@@ -531,9 +533,72 @@ TEST_F(MailStoreTest, AStoreThatDidNotOpenKeepsThePlayersFilters) {
   EXPECT_STREQ(Game::Mail().MailFilters.Current()->Name, "Mine");
 }
 
+// Up-calls that record the notices a store tells them and answer whether
+// the model is catching up.
+class StoreUpcalls : public Game::TMailStoreUpcalls {
+ public:
+  StoreUpcalls() : TMailStoreUpcalls(Game::Mail()) {}
+  bool SendNotice(Game::TNotice notice, Game::TNotifyValue value) override {
+    notices.push_back({notice.Kind, notice.SubKind, value, false});
+    return true;
+  }
+  void PostNotice(Game::TNotice notice, Game::TNotifyValue value) override {
+    notices.push_back({notice.Kind, notice.SubKind, value, true});
+  }
+  bool MailSynchronising() const override { return synchronising; }
+
+  bool synchronising = false;
+  std::vector<TestSupport::RecordedNotice> notices;
+};
+
+// A store tells the up-calls it was given, not the ones in force, that a
+// list changed (a sent notice ends the drain pass); while they say the model
+// catches up it files the records but no rows, and tells nothing, until the
+// lists are made anew.
+TEST_F(MailStoreTest, AStoreTellsItsOwnUpcallsAndFilesNoRowsWhileTheySynchronise) {
+  using TestSupport::RecordedNotice;
+  const TestSupport::NoticeRecorder inForce;
+  StoreUpcalls upcalls;
+  storeUpcalls = &upcalls;
+  ASSERT_TRUE(Open());
+  const RecordedNotice eventsSent{Game::nkMain, Game::mnEventsChanged, 0, false};
+  const RecordedNotice mailSent{Game::nkMain, Game::mnMailChanged, 0, false};
+  Game::bUserMail m;
+  m.Sender = 2;
+  m.Receiver = 1;
+  for (const bool synchronising : {false, true}) {
+    SCOPED_TRACE(synchronising ? "catching up" : "caught up");
+    upcalls.synchronising = synchronising;
+    upcalls.notices.clear();
+    Game::Program().DrainCounter = 0;
+    m.Time = synchronising ? 9001 : 9000;
+    ASSERT_TRUE(store->AddReceivedMail(Event(m.Time, 7, "an event")));
+    ASSERT_TRUE(store->AddUserMail(m));
+    EXPECT_EQ(store->EventCount(), synchronising ? 2u : 1u);
+    EXPECT_EQ(store->UserMailCount(), synchronising ? 2u : 1u);
+    EXPECT_EQ(Game::Mail().EventsTable.Count(), 1);
+    EXPECT_EQ(Game::Mail().UserMailTable.Count(), 1);
+    EXPECT_EQ(upcalls.notices,
+              synchronising ? std::vector<RecordedNotice>{} : (std::vector<RecordedNotice>{eventsSent, mailSent}));
+    EXPECT_EQ(Game::Program().DrainCounter, synchronising ? 0 : 100);
+  }
+  upcalls.notices.clear();
+  upcalls.synchronising = false;
+  upcalls.RefreshMailTables();
+  EXPECT_EQ(Game::Mail().EventsTable.Count(), 2);
+  EXPECT_EQ(Game::Mail().UserMailTable.Count(), 2);
+  EXPECT_EQ(upcalls.notices, (std::vector<RecordedNotice>{eventsSent, mailSent}));
+  // Opened without keeping its lists, it fills them and posts that they changed.
+  upcalls.notices.clear();
+  ASSERT_TRUE(store->OpenMailFiles(false));
+  EXPECT_EQ(upcalls.notices, (std::vector<RecordedNotice>{{Game::nkMain, Game::mnEventsChanged, 0, true},
+                                                          {Game::nkMain, Game::mnMailChanged, 0, true}}));
+  EXPECT_EQ(inForce.notices, std::vector<RecordedNotice>{});
+}
+
 // The model's up-calls reach the store while there is one.
 TEST_F(MailStoreTest, TheModelsUpcallsHandOverToTheOpenStore) {
-  Game::TMailStoreUpcalls upcalls;
+  Game::TMailStoreUpcalls upcalls{Game::Mail()};
   bEMsg e = Event(9000, 8, "through the sink");
   EXPECT_FALSE(upcalls.EventArrived(e, {}));
   ASSERT_TRUE(Open());

@@ -122,14 +122,14 @@ TEST_F(MailWindowTest, NewMailSoundsOnlyWhileTheListIsNotOnScreen) {
 // hear their notices through it: their store's news and, the mail window in
 // compose mode, the players'; none while the command area is hidden.
 TEST_F(MailWindowTest, TheDockedWindowsHearTheirNoticesThroughTheMainWindowWhileItsCommandAreaShows) {
-  Frame().MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-    return new TMailForm(owner, &main);
-  };
-  Frame().EventsFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-    return new TEventsForm(owner, &main);
-  };
+  const TDockedWindowFactories docked{
+      [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TMailForm(owner, &main); },
+      [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TEventsForm(owner, &main); }};
   MainTestSupport::MainWindowNotices notices;
-  TFMain main;
+  // The store tells the main window's notices of its changes.
+  storeUpcalls = &notices;
+  ASSERT_TRUE(Open());
+  TFMain main(nullptr, docked);
   InstallMainWindowSeams(main);
   Frame().FormsCreated = true;
   auto* mail = qobject_cast<TMailForm*>(main.MailForm);

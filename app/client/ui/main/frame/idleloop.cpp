@@ -19,7 +19,6 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/text/gametime.h"
-#include "client/model/mail/mailstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/players/playermessages.h"
 #include "client/model/players/players/players.h"
@@ -51,7 +50,7 @@ bool Online() {
 }
 
 // News waits in the mail store: new mail or new events.
-bool NewsWaits() { return Mail().MailStore != nullptr && (Mail().MailStore->NewMail || Mail().MailStore->NewEvents); }
+bool NewsWaits(const TUserMail* store) { return store != nullptr && (store->NewMail || store->NewEvents); }
 
 bool Synchronised() { return Server().ServerParams.ModelTime >= Server().SyncTargetTime; }
 
@@ -250,12 +249,11 @@ void TIdleLoop::StepAnimation(uint32_t now) {
     AnimationCount += ticks;
     if (AnimationCount > 6) {
       AnimationCount %= 7;
-      if (Session().Universe != nullptr && Mail().MailStore != nullptr) {
+      if (const TUserMail* store = m_Main.MailStore(); Session().Universe != nullptr && store != nullptr) {
         QWidget* mail = m_Main.tsActionMail;
         QWidget* events = m_Main.tsActionEvents;
-        if (Mail().MailStore->NewMail && m_Main.CurrentCommandPage != mail)
-          SetSheetImage(mail, SheetImage(mail) == 3 ? 4 : 3);
-        if (Mail().MailStore->NewEvents && m_Main.CurrentCommandPage != events)
+        if (store->NewMail && m_Main.CurrentCommandPage != mail) SetSheetImage(mail, SheetImage(mail) == 3 ? 4 : 3);
+        if (store->NewEvents && m_Main.CurrentCommandPage != events)
           SetSheetImage(events, SheetImage(events) == 1 ? 2 : 1);
       }
     }
@@ -275,7 +273,7 @@ void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed, bool serverClockS
   if (m_Main.MailForm) m_Main.MailForm->OnSecondTick();
   if (m_Main.EventsForm) m_Main.EventsForm->OnSecondTick();
   if (Session().Universe != nullptr && Session().ViewRequestDelay > 0) --Session().ViewRequestDelay;
-  if (Session().Universe != nullptr && NewsWaits() && m_Main.InTray) m_Main.BlinkTrayIcon();
+  if (Session().Universe != nullptr && NewsWaits(m_Main.MailStore()) && m_Main.InTray) m_Main.BlinkTrayIcon();
   if (Session().Universe == nullptr) {
     if (!requestFollowed) PollServerRequests();
     return;
@@ -433,7 +431,7 @@ uint32_t TIdleLoop::Wait(bool moreToWorkOff) const {
   // alternate; the docked windows' own tick draws nothing): the loop wakes for
   // that tick, and the ticks between are counted when it comes. Otherwise the
   // tick runs at the passes there are, with no wake-up of its own.
-  if (Session().Universe != nullptr && NewsWaits() && TabIconsShown()) {
+  if (Session().Universe != nullptr && NewsWaits(m_Main.MailStore()) && TabIconsShown()) {
     const uint32_t ticks = AnimationCount < 7 ? 7 - AnimationCount : 1;
     wait = std::min(wait, left(LastAnimationTick, ticks * kAnimationTickMs));
   }

@@ -195,14 +195,15 @@ QString MenuItemText(const QString& text) { return Platform::PlainCaption(text);
 // ---------------------------------------------------------------------------
 // Construction
 
-TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
+TFMain::TFMain(QWidget* owner, const TDockedWindowFactories& docked, TMailState& mail)
+    : QMainWindow(owner), m_Mail(mail) {
   setObjectName("FMain");
   setWindowTitle(kProductName);
   BuildLayout();
-  MailForm = Frame().MailFormFactory ? Frame().MailFormFactory(this, *this) : new TDockedWindow(this);
+  MailForm = docked.MailFormFactory ? docked.MailFormFactory(this, *this) : new TDockedWindow(this);
   if (MailForm->objectName().isEmpty()) MailForm->setObjectName("MailForm");
   MailForm->SetDockParent(tsActionMail);
-  EventsForm = Frame().EventsFormFactory ? Frame().EventsFormFactory(this, *this) : new TDockedWindow(this);
+  EventsForm = docked.EventsFormFactory ? docked.EventsFormFactory(this, *this) : new TDockedWindow(this);
   if (EventsForm->objectName().isEmpty()) EventsForm->setObjectName("EventsForm");
   EventsForm->SetDockParent(tsActionEvents);
   SubscribeCommandNotices();

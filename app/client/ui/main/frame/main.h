@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "client/model/mail/mailstate.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldmap.h"
 #include "client/ui/main/frame/accelerators.h"
@@ -70,6 +71,18 @@ class TListObject;
 class TObject;
 class TScannerView;
 class TStatusPanels;
+class TUserMail;
+
+// Make the mail and events windows for the main window (the owner), which
+// they subscribe through.
+using TDockedWindowFactory = TDockedWindow* (*)(QWidget* owner, TMainServices& main);
+
+// What the main window docks into its mail and events pages; a null factory
+// gives the plain frame.
+struct TDockedWindowFactories {
+  TDockedWindowFactory MailFormFactory = nullptr;
+  TDockedWindowFactory EventsFormFactory = nullptr;
+};
 
 class TFMain : public QMainWindow,
                public TMainServices,
@@ -84,7 +97,10 @@ class TFMain : public QMainWindow,
   Q_OBJECT
 
  public:
-  explicit TFMain(QWidget* owner = nullptr);
+  // docked: the windows of its mail and events pages. mail: the game's mail
+  // part, whose store's news blinks the action tabs (a test's fresh game
+  // unless it hands its own); it must outlive the window.
+  explicit TFMain(QWidget* owner = nullptr, const TDockedWindowFactories& docked = {}, TMailState& mail = Mail());
   ~TFMain() override;
 
   // The services the other windows use (mainservices.h).
@@ -122,6 +138,8 @@ class TFMain : public QMainWindow,
 
   // The idle loop with its counters, the link state and the closing sequence.
   TIdleLoop& IdleLoop() { return m_IdleLoop; }
+  // The open game's event and mail store, null while there is none.
+  TUserMail* MailStore() const { return m_Mail.MailStore; }
   // The window's answer to the game session; it keeps the shown clock.
   TMainSessionHost& GameSessionHost() { return m_SessionHost; }
 
@@ -369,6 +387,7 @@ class TFMain : public QMainWindow,
   void Leave(int saved) override;
 
   friend void InstallMainWindowSeams(TFMain& main);
+  TMailState& m_Mail;
   TIdleLoop m_IdleLoop{*this};
   // Above 0 while a page focuses an object it shows of its own object.
   int m_FocusFromPage = 0;
