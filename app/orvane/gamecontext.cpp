@@ -77,9 +77,12 @@ TMailWindowLinks MailWindowLinks() {
   return links;
 }
 
-const TDockedWindowFactories kDockedWindows{
-    [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TMailForm(owner, &main, MailWindowLinks()); },
-    [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TEventsForm(owner, &main, MailWindowLinks()); }};
+const TDockedWindowFactories kDockedWindows{[](QWidget* owner, TMainServices& main) -> TDockedWindow* {
+                                              return new TMailForm(owner, &main, MailWindowLinks());
+                                            },
+                                            [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
+                                              return new TEventsForm(owner, &main, MailWindowLinks());
+                                            }};
 
 // Objects a crashed end leaves alone: their destructors would save what may be
 // damaged. They stay reachable until the process ends.

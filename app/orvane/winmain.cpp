@@ -219,7 +219,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     SetBattleViewerLink(&context.Windows().BattleViewer);
     SetBattleHost(&context.Windows().BattleViewer);
     SetTableWindowLink(&context.Windows().Tables);
-    };
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
     ConnectPlatformHooks();

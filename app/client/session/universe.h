@@ -15,6 +15,7 @@
 // u32 id.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
@@ -140,6 +141,10 @@ class TUniverse : public TMapSession {
   // The local database (database.cpp). A save that fails leaves the model as
   // it is and unsaved: it is reported once and tried again (SaveOwed).
   bool SaveDatabase();
+  // Called at each point of replacing the database file (dsNewWritten ..,
+  // database.h); answering true stops the save right there, leaving the files
+  // as they are, as a crash would (tests only; empty in the program).
+  std::function<bool(int point)> DatabaseSaveStop;
   // A player's edit (KeepPlayerEdit).
   void KeepPlayerEdit(TPlayerEdit edit);
   // A save is owed now: a database edit waits for one, or the last save

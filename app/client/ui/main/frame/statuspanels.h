@@ -58,7 +58,7 @@ class TStatusPanels : public QWidget {
     bool bevel = true;
     // The widths of the beginnings of its text that changes left as they
     // were, the last measured first.
-    std::vector<std::pair<QString, int>> keptWidths;
+    std::vector<std::pair<QString, int>> keptWidths{};
   };
   static constexpr size_t kKeptWidths = 4;
   // The width of a beginning of the panel's text, kept (keptWidths).

@@ -576,7 +576,9 @@ TEST_F(MainTest, AChangedStatusTextPaintsOnlyWhatItChanges) {
     const QRect painted = paints.region.boundingRect();
     EXPECT_TRUE(panel.adjusted(2, 2, -2, -2).contains(painted))
         << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
-    if (c.narrow) EXPECT_LT(painted.width(), panel.width() / 2);
+    if (c.narrow) {
+      EXPECT_LT(painted.width(), panel.width() / 2);
+    }
     const QImage now = shown();
     ASSERT_FALSE(now.isNull());
     EXPECT_TRUE(now == bar.grab().toImage().convertToFormat(QImage::Format_RGB32));
