@@ -28,6 +28,7 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "support/mainwindow.h"
+#include "support/paintedarea.h"
 
 namespace {
 
@@ -49,14 +50,7 @@ class MapScrollRun : public TestSupport::DemoProgramTest {
 // stands, once the window has painted what it was asked to (empty) or how
 // many pixels differ; and how many pixels of the paint box that painted.
 std::string ShownDiffers(int64_t& painted) {
-  struct TPaintedArea : QObject {
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint)
-        for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) area += int64_t{r.width()} * r.height();
-      return false;
-    }
-    int64_t area = 0;
-  } paints;
+  TestSupport::TPaintedArea paints;
   QWidget* box = MainWindow()->Scanner;
   box->installEventFilter(&paints);
   QApplication::processEvents();

@@ -37,6 +37,7 @@
 #include "client/ui/main/map/markerdraw.h"
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/starmap.h"
+#include "support/paintedarea.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -410,14 +411,7 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
 TEST_F(MovedPicture, ThePaintBoxMovesWhatItShowsWithThePicture) {
   const int32_t size = galaxy.MapUnits();
   ASSERT_TRUE(SelectAnOwnPlanet());
-  struct TPaintedArea : QObject {
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint)
-        for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) area += int64_t{r.width()} * r.height();
-      return false;
-    }
-    int64_t area = 0;
-  } painted;
+  TestSupport::TPaintedArea painted;
   QWidget window;
   window.resize(700, 360);
   auto* box = new TScannerView(&window);
