@@ -847,7 +847,9 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
-namespace {
+// A laid text keeps its coverage (TLaidText, a type of the canvas's own), so
+// these have a name outside this file's unnamed namespace.
+namespace CanvasText {
 
 // A glyph of a text as the toolkit blends it: how much it covers each pixel
 // of its box, which lies (Left, Top) from where the text is drawn.
@@ -855,6 +857,21 @@ struct TGlyphCover {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   std::vector<uchar> Alpha;
 };
+
+// The glyphs' coverage of a text in a face (none when the toolkit draws it),
+// found once for every canvas: each drawing thread has a canvas of its own,
+// and all of them draw the same counts and names.
+struct TCovers {
+  bool Ours = false;
+  std::vector<TGlyphCover> Glyphs;
+};
+
+}  // namespace CanvasText
+
+namespace {
+
+using CanvasText::TCovers;
+using CanvasText::TGlyphCover;
 
 // x's four bytes each times a / 255, rounded as the toolkit rounds them.
 inline uint ByteMul(uint x, uint a) {
@@ -969,14 +986,6 @@ bool MakeCovers(const QRawFont& font, const std::vector<quint32>& indexes, const
   }
   return true;
 }
-
-// The glyphs' coverage of a text in a face (none when the toolkit draws it),
-// found once for every canvas: each drawing thread has a canvas of its own,
-// and all of them draw the same counts and names.
-struct TCovers {
-  bool Ours = false;
-  std::vector<TGlyphCover> Glyphs;
-};
 
 struct TCoverStore {
   std::mutex Lock;
