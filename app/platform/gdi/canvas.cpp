@@ -217,12 +217,13 @@ void TCanvas::SetClip(const QRect& clip) {
 }
 
 const QFont& TCanvas::Face() const {
-  const auto same = [this](const TFontSpec& spec) {
-    return spec.Height == Font.Height && spec.Bold == Font.Bold && spec.Italic == Font.Italic && spec.Name == Font.Name;
+  const auto same = [this](const TFontSpec& asked) {
+    return asked.Height == Font.Height && asked.Bold == Font.Bold && asked.Italic == Font.Italic &&
+           asked.Name == Font.Name;
   };
-  if (m_pFace != nullptr && same(m_pFace->Spec)) return m_pFace->Font;
+  if (m_pFace != nullptr && same(m_pFace->Asked)) return m_pFace->Font;
   for (const std::unique_ptr<TFace>& face : m_Faces)
-    if (same(face->Spec)) {
+    if (same(face->Asked)) {
       m_pFace = face.get();
       return m_pFace->Font;
     }
@@ -230,7 +231,7 @@ const QFont& TCanvas::Face() const {
   constexpr size_t kMostFaces = 32;
   if (m_Faces.size() >= kMostFaces) m_Faces.erase(m_Faces.begin());
   auto face = std::make_unique<TFace>();
-  face->Spec = Font;
+  face->Asked = Font;
   face->Font = MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic);
   face->Metrics = std::make_unique<QFontMetrics>(face->Font);
   face->Height = face->Metrics->height();

@@ -221,7 +221,7 @@ class TCanvas {
   // next and back on every pass, and making a font and asking its metrics
   // costs far more than the texts of a part drawn in it.
   struct TFace {
-    TFontSpec Spec;
+    TFontSpec Asked;
     QFont Font;
     std::unique_ptr<QFontMetrics> Metrics;
     int Height = 0;
