@@ -50,7 +50,7 @@ constexpr int kStoredObjects = 50000;
 int Quiet(const char*) { return 0; }
 
 struct Bench {
-  Game::TSessionSeams seams;
+  Game::TSessionSeams seams{Game::PlayerState()};
   TestSupport::Galaxy galaxy;
   Game::TIServer* entry = nullptr;
   std::string root, folder;
@@ -105,7 +105,7 @@ struct Bench {
     std::snprintf(name, sizeof name, "%X", generation);
     std::ofstream(root + "/DATA/" + name + ".XY", std::ios::binary)
         .write(reinterpret_cast<const char*>(map.data()), static_cast<std::streamsize>(map.size()));
-    new Game::TUniverse(entry, true);
+    new Game::TUniverse(entry, true, seams.Model());
     Game::Session().Universe->Received().Init((folder + "/CACHE.IN").c_str());
     Game::Session().Universe->LoadStarMap(false);
   }
@@ -250,7 +250,7 @@ void BM_LoadDatabase(benchmark::State& state) {
   Game::Server().UniverseState |= Game::usDatabaseClean;
   delete Game::Session().Universe;
   for (auto _ : state) {
-    new Game::TUniverse(bench.entry, false);
+    new Game::TUniverse(bench.entry, false, bench.seams.Model());
     if (!(Game::Server().UniverseState & Game::usLoaded)) state.SkipWithError("load failed");
     state.PauseTiming();
     delete Game::Session().Universe;
