@@ -61,8 +61,6 @@ namespace {
 // player's list.
 constexpr uint8_t kDesignPreviewCategory = 255;
 
-// The mail and events windows the main window docks into its mail and events
-// pages.
 // What the mail and events windows reach: their news sounds play without
 // holding up the window; an event's Show opens the battle viewer on its battle
 // and the technology preview on the own player's item (the viewer previews a
@@ -77,6 +75,8 @@ TMailWindowLinks MailWindowLinks() {
   return links;
 }
 
+// The mail and events windows the main window docks into its mail and events
+// pages.
 const TDockedWindowFactories kDockedWindows{[](QWidget* owner, TMainServices& main) -> TDockedWindow* {
                                               return new TMailForm(owner, &main, MailWindowLinks());
                                             },
