@@ -1,5 +1,11 @@
-// A fresh game for one test: new parts, installed while it lives (a fixture
-// member), gone with the test, so nothing a test sets reaches the next one.
+// A fresh game for one test: new parts, installed while it lives, gone with
+// the test, so nothing a test sets reaches the next one. A test that sets
+// game state up holds its own, as the first member of its fixture (made before
+// what the fixture builds on it, gone after) or the first local of its body,
+// and sets the state through it (`m_Game.Server.ServerParams.ModelTime = 5`),
+// never through the installed game's accessors. A fixture derived from one
+// that holds a game uses that one: a second would hide what the first set up.
+// A helper of the test support that sets state takes the part it sets.
 #pragma once
 #include "client/foundation/base/installedpart.h"
 #include "client/foundation/base/programstate.h"
