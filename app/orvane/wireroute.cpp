@@ -8,21 +8,13 @@
 
 namespace Game {
 
-namespace {
-// The page whose edited route the star map draws.
-TFleetTaskPage* g_RoutePage = nullptr;
-}  // namespace
-
 void WireRoutePage(TFMain& main) {
   auto* page = new TFleetTaskPage(main);
   main.Pages().Install(cmdFleetTasks, page);
   main.WayPointEditor = page;
-  g_RoutePage = page;
-  GetEditedWayPoints = [] { return EditedRouteOf(g_RoutePage); };
-  QObject::connect(page, &QObject::destroyed, [] {
-    g_RoutePage = nullptr;
-    GetEditedWayPoints = nullptr;
-  });
+  // The map draws the route the page edits while the page lives.
+  WorldMapRoutes().UseEditedWayPoints([page] { return EditedRouteOf(page); });
+  QObject::connect(page, &QObject::destroyed, [] { WorldMapRoutes().UseEditedWayPoints(nullptr); });
 }
 
 }  // namespace Game

@@ -280,7 +280,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
                  starbase != nullptr && starbase->ShowMassDriverLimitDialog != nullptr;
     // The fleet task page drives the command panel's page and the map's route editing.
     auto* page = dynamic_cast<Game::TFleetTaskPage*>(main.Pages().Page(Game::cmdFleetTasks));
-    routePage = page != nullptr && main.WayPointEditor == page && Game::GetEditedWayPoints != nullptr;
+    routePage = page != nullptr && main.WayPointEditor == page && Game::WorldMapRoutes().HasEditedWayPoints();
     summaryPanels = dynamic_cast<Game::TWindowDialogs*>(Game::SummaryPanelLinks()) != nullptr;
     for (int type : {0, 2, 3, 4, 5, 6, 7, 8}) summaryPanels = summaryPanels && main.SummaryHooks[type] != nullptr;
     // The planet and neighbours pages fill their tabs; the production windows
@@ -339,7 +339,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(fleetPages);
   EXPECT_EQ(Game::BattleViewerDialogs(), nullptr);
   EXPECT_TRUE(routePage);
-  EXPECT_EQ(Game::GetEditedWayPoints, nullptr);
+  EXPECT_FALSE(Game::WorldMapRoutes().HasEditedWayPoints());
   EXPECT_TRUE(summaryPanels);
   EXPECT_EQ(Game::SummaryPanelLinks(), nullptr);
   EXPECT_TRUE(planetPages);

@@ -12,8 +12,6 @@ namespace Game {
 using Platform::MakeColor;
 using Platform::TColor;
 
-const std::vector<TFleetWayPoint>* (*GetEditedWayPoints)() = nullptr;
-
 namespace {
 
 void CopyRoute(const std::vector<TFleetWayPoint>& from, std::vector<TRouteWayPoint>& to) {
@@ -58,7 +56,7 @@ bool TWorldMapRoutes::FleetRoute(const TListObject* object, std::vector<TRouteWa
 }
 
 bool TWorldMapRoutes::EditedRoute(std::vector<TRouteWayPoint>& points) {
-  const std::vector<TFleetWayPoint>* edited = GetEditedWayPoints != nullptr ? GetEditedWayPoints() : nullptr;
+  const std::vector<TFleetWayPoint>* edited = m_EditedWayPoints ? m_EditedWayPoints() : nullptr;
   if (edited == nullptr || edited->empty()) return false;
   CopyRoute(*edited, points);
   return true;

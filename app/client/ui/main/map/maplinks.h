@@ -5,6 +5,8 @@
 // install them, or stand-ins, themselves.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "client/ui/main/map/mappaths.h"
@@ -20,13 +22,18 @@ class TWorldMapRoutes : public TMapRoutes {
   const TObject* MassDriverTarget(const TListObject* planet) override;
   bool FleetRoute(const TListObject* fleet, std::vector<TRouteWayPoint>& points, bool& complete) override;
   bool EditedRoute(std::vector<TRouteWayPoint>& points) override;
+
+  // The fleet task page's edited copy of the selected fleet's waypoints, as
+  // the page offers it (null: it holds none). The page installs it while it
+  // lives; without one the map draws no edited route.
+  using TEditedWayPoints = std::function<const std::vector<TFleetWayPoint>*()>;
+  void UseEditedWayPoints(TEditedWayPoints source) { m_EditedWayPoints = std::move(source); }
+  bool HasEditedWayPoints() const { return static_cast<bool>(m_EditedWayPoints); }
+
+ private:
+  TEditedWayPoints m_EditedWayPoints;
 };
 TWorldMapRoutes& WorldMapRoutes();
-
-// The fleet task page's edited copy of the selected fleet's waypoints, as the
-// page offers it (null: it holds none). The page installs it; until then the
-// map draws no edited route.
-extern const std::vector<TFleetWayPoint>* (*GetEditedWayPoints)();
 
 // A player's colour from the players model; a number without a player (or no
 // players model) gets a fixed colour by its number.
