@@ -57,6 +57,10 @@ std::string ShownDiffers(int64_t& painted) {
   QApplication::processEvents();
   box->removeEventFilter(&paints);
   painted = paints.area;
+  // A clock tick the loop above applied may have changed the picture after
+  // the window's last paint: what it asked to repaint is shown before the
+  // window is read, and no event runs between that and the picture's copy.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   const QRect client = MapState().BackBuffer->Bitmap().rect();
   const QPoint at = box->mapTo(MainWindow(), QPoint(0, 0));
   const QImage shown = QGuiApplication::primaryScreen()
