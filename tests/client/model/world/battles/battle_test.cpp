@@ -334,9 +334,9 @@ TEST_F(Battles, DesignsZeroAndSevenGiveEightSlots) {
   self->Save(out);
   // Number, emblem, name and NUL, 8 slots: flag 1 and a design, then six 0 flags.
   const std::vector<uint8_t>& bytes = out.Vector();
-  const size_t slots = 2 + self->Name.Length() + 1;
-  EXPECT_EQ(bytes[slots], 8);
-  EXPECT_EQ(bytes[slots + 1], 1);
+  const size_t slotsAt = 2 + self->Name.Length() + 1;
+  EXPECT_EQ(bytes[slotsAt], 8);
+  EXPECT_EQ(bytes[slotsAt + 1], 1);
   // A design number of 255 would wrap the slot count: ignored.
   TBHPlayer player;
   player.Number = 1;

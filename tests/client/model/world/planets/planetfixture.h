@@ -107,11 +107,12 @@ class Planets : public WorldTest::World {
     return ok;
   }
   // A starbase design of the player in slot n on orbital hull `hull`.
-  TDesignItem& Starbase(TPlayer& player, uint8_t n, uint8_t hull, int32_t dock, std::vector<TDesignSlot> slots = {}) {
+  TDesignItem& Starbase(TPlayer& player, uint8_t n, uint8_t hull, int32_t dock,
+                        std::vector<TDesignSlot> slotList = {}) {
     auto design = std::make_unique<TDesignItem>();
     design->Kind = static_cast<uint8_t>(hull << 1);
     design->Cargo = dock;
-    design->Slots = std::move(slots);
+    design->Slots = std::move(slotList);
     design->SlotCount = static_cast<uint8_t>(design->Slots.size());
     design->Name = "Base";
     TDesignItem& ref = *design;
