@@ -54,7 +54,7 @@ class Planets : public WorldTest::World {
  protected:
   void SetUp() override {
     World::SetUp();
-    game = std::make_unique<ModelTest::SmallGame>(PlanetCatalogue());
+    game = std::make_unique<ModelTest::SmallGameIn>(m_Game, PlanetCatalogue());
     ASSERT_TRUE(game->loaded);
     players = game->players.get();
     players->SetPlayer(std::make_unique<TPlayer>(3));
@@ -72,14 +72,13 @@ class Planets : public WorldTest::World {
     self.NMineWork10000 = 10;
     for (uint8_t c = 12; c < 19; ++c)
       for (uint8_t i = 0; i < game->catalogue.Count(c); ++i) self.Technologies.AddItem(self, c, i);
-    PlayerState().SelfNumber = 1;
-    Game::World().PlanetNames = {"Zero", "One", "Two", "Three", "Four", "Five"};
+    m_Game.PlayerState.SelfNumber = 1;
+    m_Game.World.PlanetNames = {"Zero", "One", "Two", "Three", "Four", "Five"};
     for (int i = 0; i < 3; ++i) lblMineralF[i] = (std::string("M") + char('0' + i)).c_str();
     lblMovingMineralF[3] = "Colonists";
     std::ofstream(game->folder.File("TEXT/ENG/RMAIL.TXT")) << RmailText();
   }
   void TearDown() override {
-    Game::World().PlanetNames.clear();
     game.reset();
     World::TearDown();
   }
@@ -121,7 +120,7 @@ class Planets : public WorldTest::World {
   }
   std::string LastEvent() const { return game->texts.empty() ? "" : game->texts.back(); }
 
-  std::unique_ptr<ModelTest::SmallGame> game;
+  std::unique_ptr<ModelTest::SmallGameIn> game;
   TPlayers* players = nullptr;
   size_t consumed = 0;
 };
