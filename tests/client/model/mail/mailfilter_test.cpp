@@ -57,7 +57,7 @@ TEST_F(MailFilters, EventFiltersAreSavedAndLoadedBackAfterTheBuiltInOnes) {
   saved.Append(UserEvents("Second"));
   uint32_t row = 0;
   saved.SetCurrent(saved.Records()[0].get(), row);
-  Game::Server().EventSwitches[9] = 0;
+  m_Game.Server.EventSwitches[9] = 0;
   ASSERT_TRUE(saved.Save(File("RFILTER.DAT").c_str()));
   Bytes bytes = FileBytes(File("RFILTER.DAT"));
   ASSERT_EQ(bytes.size(), 4 + (41 + 121 + 1 + 14) + (41 + 121 + 1) + 41 + 121u);
@@ -66,7 +66,7 @@ TEST_F(MailFilters, EventFiltersAreSavedAndLoadedBackAfterTheBuiltInOnes) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[bytes.size() - 121 - 41])), "Fleets of 3");
   EXPECT_EQ(bytes[bytes.size() - 121 + 9], 0);
 
-  std::memset(Game::Server().EventSwitches, 1, sizeof Game::Server().EventSwitches);
+  std::memset(m_Game.Server.EventSwitches, 1, sizeof m_Game.Server.EventSwitches);
   TMailFilterE loaded;
   ASSERT_TRUE(loaded.LoadFile(File("RFILTER.DAT").c_str()));
   EXPECT_EQ(Names(loaded), (std::vector<std::string>{"None", "Losses", "", "", "", "", "", "", "", "", "", "", "Fleets",
@@ -122,7 +122,7 @@ TEST_F(MailFilters, FilterFilesThatCannotBeHeldAreRefusedWhole) {
                         {"a count past the end", Bytes{9, 0, 0, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::memset(Game::Server().EventSwitches, 1, sizeof Game::Server().EventSwitches);
+    std::memset(m_Game.Server.EventSwitches, 1, sizeof m_Game.Server.EventSwitches);
     TMailFilterE list;
     EXPECT_FALSE(list.Load(c.bytes));
     EXPECT_EQ(list.Count(), 0);
@@ -156,12 +156,12 @@ TEST_F(MailFilters, ASaveThatFailsLeavesTheOldFile) {
   list.Current()->SetName("Changed");
   for (int stop : {1, 2}) {
     int writes = 0;
-    Game::Mail().MailWriteFault = [&writes, stop] { return ++writes < stop; };
+    m_Game.Mail.MailWriteFault = [&writes, stop] { return ++writes < stop; };
     EXPECT_FALSE(list.Save(File("UFILTER.DAT").c_str()));
     EXPECT_EQ(FileBytes(File("UFILTER.DAT")), before);
     EXPECT_FALSE(Game::TFile::Exists(File("UFILTER.DAT.tmp").c_str()));
   }
-  Game::Mail().MailWriteFault = nullptr;
+  m_Game.Mail.MailWriteFault = nullptr;
   ASSERT_TRUE(list.Save(File("UFILTER.DAT").c_str()));
   TMailFilterU back;
   ASSERT_TRUE(back.LoadFile(File("UFILTER.DAT").c_str()));

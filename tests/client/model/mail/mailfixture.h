@@ -1,6 +1,6 @@
-// A game folder and a language folder for the event and mail store, with the
-// clock, the year length and the settings the store reads, all put back after
-// the test.
+// A game of its own, a game folder and a language folder for the event and
+// mail store, with the clock, the year length and the settings the store
+// reads; the settings outside the game are put back after the test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "client/model/mail/usermail.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "support/capturedreports.h"
+#include "support/freshgame.h"
 #include "support/tempdir.h"
 
 namespace MailTest {
@@ -60,9 +61,6 @@ inline Game::bEMsg ObjectEvent(uint32_t time, uint16_t type, const char* text, u
 class MailStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedTime = Game::Server().ServerParams.ModelTime;
-    savedYear = Game::Server().ServerParams.UnitsPerYear;
-    savedMax = Game::Server().ServerParams.MaxPlayers;
     savedSaveMailY = Game::SaveMailY;
     savedSets = Game::CommonSets;
     Game::GamePath = game.Path().c_str();
@@ -70,12 +68,12 @@ class MailStoreTest : public ::testing::Test {
     ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"),
                                             "[MSG]\nM007=New {PM1}\n[EFILTER]\nM00=Losses\nM11=Fleets\n"
                                             "[UFILTER]\nM00=Personal\nM01=Allies\nM02=Everybody\n"));
-    Game::Server().ServerParams.ModelTime = 10000;
-    Game::Server().ServerParams.UnitsPerYear = 100;
-    Game::Server().ServerParams.MaxPlayers = 16;
+    m_Game.Server.ServerParams.ModelTime = 10000;
+    m_Game.Server.ServerParams.UnitsPerYear = 100;
+    m_Game.Server.ServerParams.MaxPlayers = 16;
     Game::SaveMailY = 2;
     Game::CommonSets = Game::DefaultCommonSets;
-    Game::PlayerState().SelfNumber = 1;
+    m_Game.PlayerState.SelfNumber = 1;
     for (int i = 0; i < Game::lblCommonCount; ++i) savedLabels[i] = Game::lblCommonF[i];
     Game::lblCommonF[3] = "Cannot open the file %s";
     Game::lblCommonF[4] = "Cannot create the file %s";
@@ -86,9 +84,6 @@ class MailStoreTest : public ::testing::Test {
     store.reset();
     Game::GamePath = "";
     Game::LangPath = "";
-    Game::Server().ServerParams.ModelTime = savedTime;
-    Game::Server().ServerParams.UnitsPerYear = savedYear;
-    Game::Server().ServerParams.MaxPlayers = savedMax;
     Game::SaveMailY = savedSaveMailY;
     Game::CommonSets = savedSets;
     for (int i = 0; i < Game::lblCommonCount; ++i) Game::lblCommonF[i] = savedLabels[i];
@@ -98,7 +93,7 @@ class MailStoreTest : public ::testing::Test {
   // opened; false when the opening failed.
   bool Open() {
     store.reset();
-    store = std::make_unique<Game::TUserMail>(Game::Mail(), storeUpcalls);
+    store = std::make_unique<Game::TUserMail>(m_Game.Mail, storeUpcalls);
     return store->OpenMailFiles(true);
   }
 
@@ -151,6 +146,8 @@ class MailStoreTest : public ::testing::Test {
 
   std::string File(const char* name) const { return game.File(name); }
 
+  // First: the store and everything else here work on it, so it goes last.
+  TestSupport::TFreshGame m_Game;
   TestSupport::TempDir game;
   TestSupport::TempDir lang;
   TestSupport::CapturedReports reports;
@@ -159,8 +156,7 @@ class MailStoreTest : public ::testing::Test {
   Game::TModelUpcalls* storeUpcalls = nullptr;
 
  private:
-  uint32_t savedTime = 0, savedYear = 0, savedSaveMailY = 0, savedSets = 0;
-  uint8_t savedMax = 0;
+  uint32_t savedSaveMailY = 0, savedSets = 0;
   Game::TString savedLabels[Game::lblCommonCount];
 };
 

@@ -47,40 +47,40 @@ class MailTableTest : public MailStoreTest {
 TEST_F(MailTableTest, AReloadKeepsTheCurrentRowOrPicksTheFirstUnread) {
   ASSERT_TRUE(Open());
   for (int i = 1; i <= 5; ++i) Mail(2, 100 + i, ("m" + std::to_string(i)).c_str(), true);
-  Game::Mail().UserMailTable.CurrentRow = 0;
-  Game::Mail().UserMailTable.Reload();
-  EXPECT_EQ(Game::Mail().UserMailTable.CurrentRow, 1);  // all read: the first row
+  m_Game.Mail.UserMailTable.CurrentRow = 0;
+  m_Game.Mail.UserMailTable.Reload();
+  EXPECT_EQ(m_Game.Mail.UserMailTable.CurrentRow, 1);  // all read: the first row
 
   store->MarkUserMailRead(1);
   ASSERT_TRUE(store->DeleteUserMail(3));
   Mail(2, 103, "m3 again");  // unread, sorts third by date
-  Game::Mail().UserMailTable.CurrentRow = 0;
-  Game::Mail().UserMailTable.Reload();
-  EXPECT_EQ(Rows(Game::Mail().UserMailTable), (std::vector<std::string>{"m1", "m2", "m3 again", "m4", "m5"}));
-  EXPECT_EQ(Game::Mail().UserMailTable.CurrentRow, 3);
+  m_Game.Mail.UserMailTable.CurrentRow = 0;
+  m_Game.Mail.UserMailTable.Reload();
+  EXPECT_EQ(Rows(m_Game.Mail.UserMailTable), (std::vector<std::string>{"m1", "m2", "m3 again", "m4", "m5"}));
+  EXPECT_EQ(m_Game.Mail.UserMailTable.CurrentRow, 3);
 
-  Game::Mail().UserMailTable.CurrentRow = 7;
-  Game::Mail().UserMailTable.Reload();
-  EXPECT_EQ(Game::Mail().UserMailTable.CurrentRow, 5);
+  m_Game.Mail.UserMailTable.CurrentRow = 7;
+  m_Game.Mail.UserMailTable.Reload();
+  EXPECT_EQ(m_Game.Mail.UserMailTable.CurrentRow, 5);
 }
 
 TEST_F(MailTableTest, ASingleNewItemGoesToItsPlaceAndTheChosenRowStaysChosen) {
   ASSERT_TRUE(Open());
   // The store inserts what arrives while the list is open.
   Mail(2, 200, "late");
-  EXPECT_EQ(Game::Mail().UserMailTable.CurrentRow, 1);  // the first row of an empty list becomes current
+  EXPECT_EQ(m_Game.Mail.UserMailTable.CurrentRow, 1);  // the first row of an empty list becomes current
   Mail(3, 300, "later");
-  Game::Mail().UserMailTable.CurrentRow = 2;  // "later" chosen
-  Mail(4, 100, "early");                      // lands before it
-  EXPECT_EQ(Rows(Game::Mail().UserMailTable), (std::vector<std::string>{"early", "late", "later"}));
-  EXPECT_EQ(Game::Mail().UserMailTable.CurrentRow, 3);
-  EXPECT_STREQ(Game::Mail().UserMailTable.Row(2)->Text()->Text.c_str(), "later");
+  m_Game.Mail.UserMailTable.CurrentRow = 2;  // "later" chosen
+  Mail(4, 100, "early");                     // lands before it
+  EXPECT_EQ(Rows(m_Game.Mail.UserMailTable), (std::vector<std::string>{"early", "late", "later"}));
+  EXPECT_EQ(m_Game.Mail.UserMailTable.CurrentRow, 3);
+  EXPECT_STREQ(m_Game.Mail.UserMailTable.Row(2)->Text()->Text.c_str(), "later");
 
   // Events likewise, in the events' order (date, kind, record).
   ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(9000, 7, "second")));
   ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(8000, 7, "first")));
-  EXPECT_EQ(Rows(Game::Mail().EventsTable), (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(Game::Mail().EventsTable.Head()->Read, 0);
+  EXPECT_EQ(Rows(m_Game.Mail.EventsTable), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(m_Game.Mail.EventsTable.Head()->Read, 0);
 }
 
 // Events arriving one at a time (a login brings thousands) stand where a
@@ -97,9 +97,9 @@ TEST_F(MailTableTest, ArrivingEventsStandWhereAReloadPutsThem) {
     }
   };
   auto expectReloadOrder = [&](const char* stage) {
-    const std::vector<std::string> arrived = Rows(Game::Mail().EventsTable);
-    Game::Mail().EventsTable.Reload();
-    EXPECT_EQ(arrived, Rows(Game::Mail().EventsTable)) << stage;
+    const std::vector<std::string> arrived = Rows(m_Game.Mail.EventsTable);
+    m_Game.Mail.EventsTable.Reload();
+    EXPECT_EQ(arrived, Rows(m_Game.Mail.EventsTable)) << stage;
     EXPECT_EQ(arrived.size(), stored.size()) << stage;
   };
   arrive(0, 60);
@@ -107,11 +107,11 @@ TEST_F(MailTableTest, ArrivingEventsStandWhereAReloadPutsThem) {
 
   // The newest record first: each arrival goes in front.
   TMailTable::ClassLayout().Header(mvEvents, mcText)->SortAsc = 0;
-  Game::Mail().EventsTable.MakePrimarySortKey(mcText);
-  Game::Mail().EventsTable.Sort();
+  m_Game.Mail.EventsTable.MakePrimarySortKey(mcText);
+  m_Game.Mail.EventsTable.Sort();
   arrive(60, 90);
   expectReloadOrder("record descending");
-  EXPECT_EQ(Rows(Game::Mail().EventsTable).front(), "e89");
+  EXPECT_EQ(Rows(m_Game.Mail.EventsTable).front(), "e89");
 
   EXPECT_EQ(Texts(), stored);
   ASSERT_TRUE(Open());
@@ -163,20 +163,20 @@ TEST_F(MailTableTest, TheChosenRowStaysOnItsRecordAsEventsArrive) {
 TEST_F(MailTableTest, EachFilterRemembersItsRow) {
   ASSERT_TRUE(Open());
   for (int i = 1; i <= 6; ++i) Mail(2, 100 + i, "x", true);
-  Game::Mail().UserMailTable.Reload();
-  const auto& filters = Game::Mail().MailFilters.Records();
+  m_Game.Mail.UserMailTable.Reload();
+  const auto& filters = m_Game.Mail.MailFilters.Records();
   ASSERT_GE(filters.size(), 2u);
   TMailFilterRecord* all = filters[0].get();
   TMailFilterRecord* personal = filters[1].get();
-  Game::Mail().UserMailTable.SetFilter(all);
-  Game::Mail().UserMailTable.CurrentRow = 4;
-  Game::Mail().UserMailTable.SetFilter(personal);
-  EXPECT_EQ(Game::Mail().UserMailTable.CurrentRow, 1);  // the first time: none remembered, the first unread or 1
-  Game::Mail().UserMailTable.CurrentRow = 2;
-  Game::Mail().UserMailTable.SetFilter(all);
-  EXPECT_EQ(Game::Mail().UserMailTable.CurrentRow, 4);
-  Game::Mail().UserMailTable.SetFilter(personal);
-  EXPECT_EQ(Game::Mail().UserMailTable.CurrentRow, 2);
+  m_Game.Mail.UserMailTable.SetFilter(all);
+  m_Game.Mail.UserMailTable.CurrentRow = 4;
+  m_Game.Mail.UserMailTable.SetFilter(personal);
+  EXPECT_EQ(m_Game.Mail.UserMailTable.CurrentRow, 1);  // the first time: none remembered, the first unread or 1
+  m_Game.Mail.UserMailTable.CurrentRow = 2;
+  m_Game.Mail.UserMailTable.SetFilter(all);
+  EXPECT_EQ(m_Game.Mail.UserMailTable.CurrentRow, 4);
+  m_Game.Mail.UserMailTable.SetFilter(personal);
+  EXPECT_EQ(m_Game.Mail.UserMailTable.CurrentRow, 2);
 }
 
 TEST_F(MailTableTest, DeletingAllMailOfAFilterLeavesTheOthersInOrder) {
@@ -186,33 +186,33 @@ TEST_F(MailTableTest, DeletingAllMailOfAFilterLeavesTheOthersInOrder) {
   only3->SetName("From 3");
   only3->Receivers = mrPersonal | mrAllies | mrEverybody;
   TMailFilterU::ParseConditions("+3", *only3);
-  Game::Mail().UserMailTable.SetFilter(Game::Mail().MailFilters.Append(std::move(only3)));
-  EXPECT_EQ(Rows(Game::Mail().UserMailTable), (std::vector<std::string>{"2", "5", "9"}));
+  m_Game.Mail.UserMailTable.SetFilter(m_Game.Mail.MailFilters.Append(std::move(only3)));
+  EXPECT_EQ(Rows(m_Game.Mail.UserMailTable), (std::vector<std::string>{"2", "5", "9"}));
   // The three go in one replacement of the file, as one deletion does (below).
-  const uint64_t allSteps = TestSupport::StepsOf([] { EXPECT_TRUE(Game::Mail().UserMailTable.DeleteAllMail()); });
-  EXPECT_EQ(Game::Mail().UserMailTable.Count(), 0);
+  const uint64_t allSteps = TestSupport::StepsOf([this] { EXPECT_TRUE(m_Game.Mail.UserMailTable.DeleteAllMail()); });
+  EXPECT_EQ(m_Game.Mail.UserMailTable.Count(), 0);
   EXPECT_EQ(ReceivedTexts(), (std::vector<std::string>{"1", "3", "4", "6", "7", "8", "10"}));
   // A single deletion takes the row's own record.
-  Game::Mail().UserMailTable.SetFilter(Game::Mail().MailFilters.Head());
-  EXPECT_EQ(TestSupport::StepsOf([] { ASSERT_TRUE(Game::Mail().UserMailTable.DeleteMail(1)); }), allSteps);
-  EXPECT_EQ(Rows(Game::Mail().UserMailTable), (std::vector<std::string>{"1", "4", "6", "7", "8", "10"}));
-  EXPECT_FALSE(Game::Mail().EventsTable.DeleteMail(0));  // events are never deleted
+  m_Game.Mail.UserMailTable.SetFilter(m_Game.Mail.MailFilters.Head());
+  EXPECT_EQ(TestSupport::StepsOf([this] { ASSERT_TRUE(m_Game.Mail.UserMailTable.DeleteMail(1)); }), allSteps);
+  EXPECT_EQ(Rows(m_Game.Mail.UserMailTable), (std::vector<std::string>{"1", "4", "6", "7", "8", "10"}));
+  EXPECT_FALSE(m_Game.Mail.EventsTable.DeleteMail(0));  // events are never deleted
 }
 
 TEST_F(MailTableTest, MarkingEverythingReadReloadsOnlyUnderACategoryFilter) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(9000, 7, "tech")));   // category 4
   ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(9001, 25, "loss")));  // category 0
-  Game::Mail().EventsTable.Reload();
+  m_Game.Mail.EventsTable.Reload();
   TEventFilterRecord* losses = nullptr;
-  for (const auto& r : Game::Mail().EventFilters.Records())
+  for (const auto& r : m_Game.Mail.EventFilters.Records())
     if (r->Id == 1) losses = r.get();
   ASSERT_NE(losses, nullptr);
-  Game::Mail().EventsTable.SetFilter(losses);
-  EXPECT_EQ(Rows(Game::Mail().EventsTable), std::vector<std::string>{"loss"});
+  m_Game.Mail.EventsTable.SetFilter(losses);
+  EXPECT_EQ(Rows(m_Game.Mail.EventsTable), std::vector<std::string>{"loss"});
   // The pass-all filter, not current, shows the unread technology event.
-  EXPECT_EQ(Game::Mail().EventFilters.Head()->HasUnread, 1);
-  EXPECT_TRUE(Game::Mail().EventsTable.MarkEventsRead(0, Game::Mail().EventsTable.Count() + 1));
+  EXPECT_EQ(m_Game.Mail.EventFilters.Head()->HasUnread, 1);
+  EXPECT_TRUE(m_Game.Mail.EventsTable.MarkEventsRead(0, m_Game.Mail.EventsTable.Count() + 1));
   // Reloaded: the counts are fresh, and the store holds the mark.
   EXPECT_EQ(losses->MatchCount, 1u);
   TStoredEvent e;
@@ -221,12 +221,11 @@ TEST_F(MailTableTest, MarkingEverythingReadReloadsOnlyUnderACategoryFilter) {
   ASSERT_TRUE(store->ReadEvent(1, e));
   EXPECT_EQ(e.Header.Read, 0);
 
-  Game::Mail().EventsTable.SetFilter(Game::Mail().EventFilters.Head());
+  m_Game.Mail.EventsTable.SetFilter(m_Game.Mail.EventFilters.Head());
   losses->HasUnread = 1;
-  EXPECT_TRUE(Game::Mail().EventsTable.MarkEventsRead(0, Game::Mail().EventsTable.Count() + 1));
+  EXPECT_TRUE(m_Game.Mail.EventsTable.MarkEventsRead(0, m_Game.Mail.EventsTable.Count() + 1));
   EXPECT_EQ(losses->HasUnread, 0);  // the marks cleared without a reload
-  EXPECT_FALSE(
-      Game::Mail().EventsTable.MarkEventsRead(0, Game::Mail().EventsTable.Count() + 1));  // nothing left to mark
+  EXPECT_FALSE(m_Game.Mail.EventsTable.MarkEventsRead(0, m_Game.Mail.EventsTable.Count() + 1));  // nothing left to mark
 }
 
 TEST_F(MailTableTest, MailRowsNameTheirSenderAndReceiver) {

@@ -176,7 +176,7 @@ TEST_F(SideFiles, WithoutMarksItCanTrustTheStoreTakesNoMessageHandedOverAgainTwi
       if (c.present) PutFile(File("MAIL.POS"), c.marks);
       else std::filesystem::remove(File("MAIL.POS"));
       reports.Clear();
-      Game::Server().ServerParams.ModelTime = 10000;
+      m_Game.Server.ServerParams.ModelTime = 10000;
       // A stopped start hands over the messages up to its stop (1: none);
       // the files stay as it left them.
       for (const uint64_t last : start.stopped) {
@@ -184,7 +184,7 @@ TEST_F(SideFiles, WithoutMarksItCanTrustTheStoreTakesNoMessageHandedOverAgainTwi
         for (uint64_t k = 2; k <= last; ++k) handOver(k);
         store.reset();
       }
-      Game::Server().ServerParams.ModelTime = start.clock;
+      m_Game.Server.ServerParams.ModelTime = start.clock;
       ASSERT_TRUE(Open());
       for (uint64_t k = 2; k <= 4; ++k) handOver(k);
       Message(5, false, 10002, "new");

@@ -125,7 +125,7 @@ TEST_F(MailStoreTest, OpeningDropsReadEventsPastTheirYearsOldOnesAndFutureOnes) 
       {20000, true, true},    // now
       {20001, false, false},  // from the future
   };
-  Game::Server().ServerParams.ModelTime = 20000;
+  m_Game.Server.ServerParams.ModelTime = 20000;
   ASSERT_TRUE(Open());
   std::vector<std::string> expected;
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -325,9 +325,9 @@ TEST_F(MailStoreTest, ACompactionStoppedAtAnyWriteLeavesTheOldOrTheNewLog) {
     PutFile(File("RMAIL.IDX"), oldIndex);
     PutFile(File("MAIL.POS"), oldMarks);
     writes = 0;
-    Game::Mail().MailWriteFault = [&writes, stopAt] { return ++writes < stopAt; };
+    m_Game.Mail.MailWriteFault = [&writes, stopAt] { return ++writes < stopAt; };
     Open();
-    Game::Mail().MailWriteFault = nullptr;
+    m_Game.Mail.MailWriteFault = nullptr;
     const bool finished = writes < stopAt;
     const Bytes left = FileBytes(File("RMAIL.DAT"));
     EXPECT_TRUE(left == oldLog || left == newLog);
@@ -516,7 +516,7 @@ TEST_F(MailStoreTest, AStoreThatDidNotOpenKeepsThePlayersFilters) {
   auto own = std::make_unique<Game::TMailFilterU::TRecord>();
   own->SetName("Mine");
   own->Receivers = Game::mrPersonal;
-  Game::Mail().MailFilters.Append(std::move(own));
+  m_Game.Mail.MailFilters.Append(std::move(own));
   store.reset();
   const Bytes filters = FileBytes(File("RFILTER.DAT"));
   const Bytes mailFilters = FileBytes(File("UFILTER.DAT"));
@@ -570,7 +570,7 @@ TEST_F(MailStoreTest, AStoreTellsItsOwnUpcallsAndFilesNoRowsWhileTheySynchronise
     SCOPED_TRACE(synchronising ? "catching up" : "caught up");
     upcalls.synchronising = synchronising;
     upcalls.notices.clear();
-    Game::Program().DrainCounter = 0;
+    m_Game.Program.DrainCounter = 0;
     m.Time = synchronising ? 9001 : 9000;
     ASSERT_TRUE(store->AddReceivedMail(Event(m.Time, 7, "an event")));
     ASSERT_TRUE(store->AddUserMail(m));

@@ -68,13 +68,13 @@ TEST(PlayerTechnology, MessageTimeGate) {
   ASSERT_TRUE(game.loaded);
   TPlayerTechnology& set = game.Self().Technologies;
   set.SetTime(1000);  // equal to the model time: applied
-  Server().MessageTrace = "";
+  game.Server.MessageTrace = "";
   EXPECT_TRUE(Apply(set, {tmNewSelf, 3, 1}));
   EXPECT_NE(set.Item(3, 1), nullptr);
   EXPECT_EQ(Server().MessageTrace, "TM NewSelf ");
 
   set.SetTime(1001);  // later than the model time: the message is older than the set
-  Server().MessageTrace = "";
+  game.Server.MessageTrace = "";
   EXPECT_FALSE(Apply(set, {tmNewSelf, 3, 0}));
   EXPECT_EQ(set.Item(3, 0), nullptr);
   EXPECT_EQ(Server().MessageTrace, "TM ");
@@ -85,7 +85,7 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
   ModelTest::SmallGame game(TechnologyItems());
   TPlayerTechnology& set = game.Self().Technologies;
   game.Self().Advantage = 0x0008;  // weapons cost a quarter less
-  Server().ServerParams.ModelTime = 1200;
+  game.Server.ServerParams.ModelTime = 1200;
 
   // The own player's race adjusts the copy.
   ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 2}));
@@ -112,7 +112,7 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
 
   // Out of range: nothing changes, the message still counts as read.
   const std::vector<Notification> before = ModelTest::SmallGame::Sent();
-  Server().ServerParams.ModelTime = 1300;
+  game.Server.ServerParams.ModelTime = 1300;
   for (auto message :
        {std::vector<uint8_t>{tmNewSelf, 5, 3}, {tmNewSelf, 19, 0}, {tmNewAlien, 200, 200}, {tmClearAlienFlag, 5, 9}}) {
     TByteReader in(message);
@@ -122,7 +122,7 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
   EXPECT_EQ(set.Time(), 1200u);
   EXPECT_EQ(ModelTest::SmallGame::Sent(), before);
 
-  Server().MessageTrace = "";
+  game.Server.MessageTrace = "";
   EXPECT_FALSE(Apply(set, {4, 5, 1}));
   EXPECT_EQ(Server().MessageTrace, "TM end unpack ");
   EXPECT_FALSE(Apply(set, {tmNewSelf, 5}));
@@ -133,7 +133,7 @@ TEST(PlayerTechnology, NewTechnologyEvent) {
   ModelTest::SmallGame game(TechnologyItems());
   TPlayerTechnology& set = game.Self().Technologies;
   lblGroupTechnologyF[6] = "Beam weapons";
-  Server().ServerParams.ModelTime = 1500;
+  game.Server.ServerParams.ModelTime = 1500;
   ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 0}));
   ASSERT_EQ(game.events.size(), 1u);
   const bEMsg& event = game.events[0];
@@ -147,12 +147,12 @@ TEST(PlayerTechnology, NewTechnologyEvent) {
   // Not for items without requirements, not during a repair, not when the
   // player switched the event off.
   ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 2}));
-  Server().UniverseState |= usRepair;
+  game.Server.UniverseState |= usRepair;
   ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 1}));
-  Server().UniverseState &= static_cast<uint16_t>(~usRepair);
-  Server().EventSwitches[7] = 0;
+  game.Server.UniverseState &= static_cast<uint16_t>(~usRepair);
+  game.Server.EventSwitches[7] = 0;
   ASSERT_TRUE(Apply(set, {tmClearAlienFlag, 5, 1}));
-  Server().EventSwitches[7] = 1;
+  game.Server.EventSwitches[7] = 1;
   EXPECT_EQ(game.events.size(), 1u);
   ASSERT_TRUE(Apply(set, {tmClearAlienFlag, 5, 1}));
   EXPECT_EQ(game.events.size(), 2u);
@@ -336,9 +336,9 @@ TEST(PlayerTechnology, BorrowedSets) {
 }
 
 TEST(PlayerTechnology, TerraformingItemRecomputesThePotential) {
-  int calls = 0;
-  PlayerState().UpdateTerraformPotential = [&calls] { ++calls; };
   ModelTest::SmallGame game(TechnologyItems());
+  int calls = 0;
+  game.PlayerState.UpdateTerraformPotential = [&calls] { ++calls; };
   game.Self().Technologies.AddItem(game.Self(), 3, 0);
   EXPECT_EQ(calls, 0);
   game.Self().Technologies.AddItem(game.Self(), 17, 0);

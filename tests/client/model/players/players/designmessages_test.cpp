@@ -65,7 +65,7 @@ struct DesignGame : MessageGame {
   DesignGame() : MessageGame(Catalogue()) {}
   bool Apply(const std::vector<uint8_t>& bytes) {
     TByteReader in(bytes);
-    Server().MessageTrace = "";
+    Server.MessageTrace = "";
     return UnpackDesigns(Self().Designs, in);
   }
 };

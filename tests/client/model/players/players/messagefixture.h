@@ -43,7 +43,7 @@ class MessageGame : public SmallGame {
   explicit MessageGame(const std::vector<TestSupport::TechItem>& items = {}) : SmallGame(items) {
     TestSupport::WriteFileBytes(folder.File("TEXT/ENG/RMAIL.TXT"), MailTemplates);
     m_OldGamePath = ::Game::GamePath;
-    ::Game::GamePath = m_Game.Path().c_str();
+    ::Game::GamePath = m_GameFolder.Path().c_str();
     std::strcpy(Self().RaceName, "Humans");
     std::strcpy(Self().Language, "ENG");
     std::strcpy(Other().RaceName, "Vorn");
@@ -52,23 +52,18 @@ class MessageGame : public SmallGame {
     std::strcpy(race.LognName, "PILOT");
     std::strcpy(race.Password, "OLDPASS");
     race.StarMapId = 0x1234;
-    ::Game::Program().ProtectSecretHook = &FakeProtect;
-    ::Game::Program().UnprotectSecretHook = &FakeUnprotect;
-    ::Game::Server().UniverseState = 0;
-    ::Game::Server().MessageTrace = "";
+    Program.ProtectSecretHook = &FakeProtect;
+    Program.UnprotectSecretHook = &FakeUnprotect;
   }
-  ~MessageGame() override {
-    ::Game::GamePath = m_OldGamePath;
-    ::Game::Server().UniverseState = 0;
-  }
+  ~MessageGame() override { ::Game::GamePath = m_OldGamePath; }
 
   // Applies one player message after its type byte.
   bool Player(const std::vector<uint8_t>& bytes) {
     ::Game::TByteReader in(bytes);
     return players->TM(in, {});
   }
-  std::string PlayerIni() const { return TestSupport::ReadFileBytes(m_Game.File("PLAYER.INI")); }
-  std::string PlayerIniPath() const { return m_Game.File("PLAYER.INI"); }
+  std::string PlayerIni() const { return TestSupport::ReadFileBytes(m_GameFolder.File("PLAYER.INI")); }
+  std::string PlayerIniPath() const { return m_GameFolder.File("PLAYER.INI"); }
   std::vector<int> Templates() const {
     std::vector<int> out;
     for (const auto& e : events) out.push_back(e.Template);
@@ -80,7 +75,7 @@ class MessageGame : public SmallGame {
   TestSupport::SessionRace session{&race};
 
  private:
-  TestSupport::TempDir m_Game;
+  TestSupport::TempDir m_GameFolder;
   ::Game::TString m_OldGamePath;
 };
 

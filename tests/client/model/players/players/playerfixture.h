@@ -1,7 +1,7 @@
 // A small game for the player technology and design tests: a catalogue of
 // chosen items, the players model with the own player (number 1) and one
 // other player (number 2), the model time, and the notifications and events
-// the code under test sends.
+// the code under test sends; in a fresh game of its own or in the test's.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,6 +17,7 @@
 #include "client/model/players/production/pqtemplate.h"
 #include "client/model/players/tech/techfixture.h"
 #include "client/model/players/tech/technology.h"
+#include "support/freshgame.h"
 #include "support/technology.h"
 #include "support/upcalls.h"
 
@@ -56,37 +57,36 @@ struct Notification {
   bool operator==(const Notification&) const = default;
 };
 
-class SmallGame : public TestSupport::UpcallsRecorder {
+// The players of a small game, set up in a game the caller holds and keeps
+// for longer (a fixture's own, or the SmallGame below).
+class SmallGameIn : public TestSupport::UpcallsRecorder {
  public:
   // texts: the "TECHNLGY.TXT" the catalogue reads its names from.
-  explicit SmallGame(const std::vector<TestSupport::TechItem>& items,
-                     const std::string& texts = "[ShipHull]\nID01=Scout\n")
-      : folder(texts) {
+  explicit SmallGameIn(TestSupport::TFreshGame& game, const std::vector<TestSupport::TechItem>& items,
+                       const std::string& texts = "[ShipHull]\nID01=Scout\n")
+      : folder(texts), m_State(game.PlayerState) {
     // The own player keeps its production templates as the running program does.
     m_pOldTemplates = ::Game::ProductionTemplates();
     ::Game::SetProductionTemplates(&m_Templates);
-    m_OldTime = ::Game::Server().ServerParams.ModelTime;
     const std::vector<uint8_t> section = TestSupport::TechSection(items);
     ::Game::TByteReader in(section);
     loaded = catalogue.Load(in);
-    ::Game::Server().ServerParams.MaxPlayers = 4;
-    ::Game::Server().ServerParams.ModelTime = 1000;
+    game.Server.ServerParams.MaxPlayers = 4;
+    game.Server.ServerParams.ModelTime = 1000;
     players = std::make_unique<::Game::TPlayers>(this);
     ::Game::RaceRecord race;
     race.RaceInfo = 0x30;
     players->SetPlayer(std::make_unique<::Game::TSelfPlayer>(1, race));
     players->SetPlayer(std::make_unique<::Game::TPlayer>(2));
-    ::Game::PlayerState().SelfNumber = 1;
+    game.PlayerState.SelfNumber = 1;
     Sent().clear();
   }
-  ~SmallGame() override {
+  ~SmallGameIn() override {
     players.reset();
     ::Game::SetProductionTemplates(m_pOldTemplates);
-    ::Game::Server().ServerParams.ModelTime = m_OldTime;
-    ::Game::Server().ServerParams.MaxPlayers = 0;
   }
 
-  ::Game::TSelfPlayer& Self() { return *::Game::PlayerState().SelfPlayer; }
+  ::Game::TSelfPlayer& Self() { return *m_State.SelfPlayer; }
   ::Game::TPlayer& Other() { return *players->Player(2); }
 
   // The notices the model sent or posted, as the main window takes them.
@@ -110,9 +110,20 @@ class SmallGame : public TestSupport::UpcallsRecorder {
   static void Record(::Game::TNotice notice, ::Game::TNotifyValue value) {
     Sent().push_back({notice.Kind, notice.SubKind, static_cast<int32_t>(value)});
   }
-  uint32_t m_OldTime = 0;
+  ::Game::TPlayersState& m_State;
   ::Game::TPQTemplates m_Templates;
   ::Game::TProductionTemplates* m_pOldTemplates = nullptr;
+};
+
+// A small game with a fresh game of its own, for a test that holds no other:
+// the game is the first base, made before the players settle into it and gone
+// after them. The test sets state through it
+// (`game.Server.ServerParams.ModelTime = 5`).
+class SmallGame : public TestSupport::TFreshGame, public SmallGameIn {
+ public:
+  explicit SmallGame(const std::vector<TestSupport::TechItem>& items,
+                     const std::string& texts = "[ShipHull]\nID01=Scout\n")
+      : SmallGameIn(*this, items, texts) {}
 };
 
 }  // namespace ModelTest

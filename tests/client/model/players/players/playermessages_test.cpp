@@ -171,12 +171,12 @@ TEST(PlayerMessages, EachSubKindAfterFullInfo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MessageGame game;
-    Server().ServerParams.UnitsPerYear = 500;
+    game.Server.ServerParams.UnitsPerYear = 500;
     ASSERT_TRUE(game.Player(FullInfoMessage()));
     game.events.clear();
     game.texts.clear();
     ModelTest::SmallGame::Sent().clear();
-    Server().MessageTrace = "";
+    game.Server.MessageTrace = "";
 
     EXPECT_EQ(game.Player(c.bytes), c.ok);
     EXPECT_STREQ(Server().MessageTrace.c_str(), c.name);
@@ -186,7 +186,6 @@ TEST(PlayerMessages, EachSubKindAfterFullInfo) {
     }
     EXPECT_EQ(ModelTest::SmallGame::Sent(), c.notes);
     EXPECT_EQ(game.mapRefreshes, c.bytes[0] == 19 ? 1 : 0);
-    Server().ServerParams.UnitsPerYear = 0;
   }
 }
 
@@ -217,7 +216,7 @@ TEST(PlayerMessages, ChangePasswordLeavesNoClearPasswordOnDisk) {
   EXPECT_EQ(PasswordFromIni(IniValue(game.PlayerIniPath(), "Password")), "NEWPASS1");
 
   // Without a secret store the password is not written at all.
-  Program().ProtectSecretHook = nullptr;
+  game.Program.ProtectSecretHook = nullptr;
   ASSERT_TRUE(game.Player(Message().U8(7).Text("OTHER22").Take()));
   file = game.PlayerIni();
   EXPECT_EQ(file.find("OTHER22"), std::string::npos);
@@ -277,7 +276,7 @@ TEST(PlayerMessages, TextMailReceivers) {
   };
   for (const Case& c : cases) {
     MessageGame game;
-    Server().ServerParams.ModelTime = 2000;
+    game.Server.ServerParams.ModelTime = 2000;
     ASSERT_TRUE(game.Player(Message().U8(9).U8(5).Text(c.text).Take()));
     ASSERT_EQ(game.mails.size(), 1u) << c.text;
     EXPECT_EQ(game.mails[0].Receiver, c.receiver) << c.text;

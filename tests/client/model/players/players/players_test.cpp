@@ -33,12 +33,6 @@ TScoreEntry Report(uint32_t time, float value7 = 0, uint8_t rank = 0) {
   return e;
 }
 
-struct YearGame {
-  YearGame() : old(Server().ServerParams.UnitsPerYear) { Server().ServerParams.UnitsPerYear = 400; }
-  ~YearGame() { Server().ServerParams.UnitsPerYear = old; }
-  uint32_t old;
-};
-
 }  // namespace
 
 TEST(Players, PlayerRecordOffsetsAndPlayersPartRoundTrip) {
@@ -162,7 +156,7 @@ TEST(Players, LoadFailsWithoutAValidOwnPlayer) {
 
 TEST(Players, ScoreHistory) {
   ModelTest::SmallGame game({});
-  YearGame year;  // 400 ticks a year
+  game.Server.ServerParams.UnitsPerYear = 400;
   TPlayer& p = game.Other();
 
   p.AddScoreHistory(Report(100, 3.0f));  // an empty history: index 0
@@ -197,7 +191,7 @@ TEST(Players, ScoreHistory) {
 
 TEST(Players, LoadRepairKeepsTheReportReceivedDuringTheRepair) {
   ModelTest::SmallGame game({});
-  YearGame year;
+  game.Server.ServerParams.UnitsPerYear = 400;
   TPlayer& p = game.Other();
   p.AddScoreHistory(Report(100));
   p.AddScoreHistory(Report(500));
@@ -257,7 +251,7 @@ TEST(Players, DisplayNamesDropAndFilters) {
 
 TEST(Players, ScoreAndRelationsRows) {
   ModelTest::SmallGame game({});
-  YearGame year;  // 400 ticks a year
+  game.Server.ServerParams.UnitsPerYear = 400;
   std::strcpy(game.Self().RaceName, "Humans");
   std::strcpy(game.Other().RaceName, "Vorn");
   game.players->SetPlayer(std::make_unique<TPlayer>(3));

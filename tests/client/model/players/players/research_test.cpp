@@ -25,7 +25,7 @@ struct ResearchGame : MessageGame {
   }
   bool Apply(const std::vector<uint8_t>& bytes) {
     TByteReader in(bytes);
-    Server().MessageTrace = "";
+    Server.MessageTrace = "";
     return research.TM(in, {});
   }
   std::vector<uint8_t> Saved() const {
@@ -85,7 +85,7 @@ TEST(Research, NewLevelLevelsToGoAndEvents) {
     ResearchGame game;
     game.research.Fields[1].Level = c.from;
     game.research.Fields[1].LevelsToGo = c.toGo;
-    Server().UniverseState = c.repair ? usRepair : 0;
+    game.Server.UniverseState = c.repair ? usRepair : 0;
     ModelTest::SmallGame::Sent().clear();
     ASSERT_TRUE(game.Apply(Message().U8(1).U8(1).I16(c.to).F64(12.5).U8(c.next).Take()));
     EXPECT_STREQ(Server().MessageTrace.c_str(), "TM NewLevel ");
@@ -121,14 +121,14 @@ TEST(Research, ArtefactRefreshAndFullInfo) {
   EXPECT_DOUBLE_EQ(game.research.Fields[4].Points, 350);
 
   for (bool newYear : {false, true}) {
-    Server().ServerParams.CalendarMask = newYear ? 0x20 : 0;
+    game.Server.ServerParams.CalendarMask = newYear ? 0x20 : 0;
     ASSERT_TRUE(game.Apply(Message().U8(3).U8(2).F64(77).U32(300).U32(1200).Take()));
     EXPECT_EQ(game.research.CurrentField, 2);
     EXPECT_DOUBLE_EQ(game.research.Fields[2].Points, 77);
     EXPECT_EQ(game.research.YearSpending, newYear ? 0u : 300u);
     EXPECT_EQ(game.research.LastYearResources, newYear ? 1200u : 0u);
   }
-  Server().ServerParams.CalendarMask = 255;
+  game.Server.ServerParams.CalendarMask = 255;
 
   Message full;
   full.U8(4).U8(20).U8(3);
@@ -171,7 +171,7 @@ TEST(Research, SendResearchChanges) {
   TestSupport::CommandCapture capture;
   TResearch edited;
   edited.Assign(game.research);
-  PlayerState().Research = &game.research;
+  game.PlayerState.Research = &game.research;
   EXPECT_TRUE(game.research.SameSettings(edited));
   EXPECT_TRUE(TResearch::SendResearchChanges(game.research, edited));
   EXPECT_TRUE(capture.blocks.empty());

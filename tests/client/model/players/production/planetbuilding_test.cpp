@@ -83,7 +83,7 @@ TEST_F(Production, SmoothedPairs) {
 TEST_F(Production, QueueEmptyFullInfoAndFailure) {
   planet.Flags = pfChangesSent | pfOnlyRemainder;
   planet.Selected = true;
-  Game::Server().ServerParams.ModelTime = 4321;
+  game.Server.ServerParams.ModelTime = 4321;
   Queued(building(), 1, TechCode(18, qMines), 3);
 
   const float paid[4] = {1, 2, 3, 4};
@@ -220,7 +220,7 @@ TEST_F(Production, DismantlingReturnsRecycledMinerals) {
     b.DefenceIndex = 0;
     b.DefenceCount = 3;
     b.ScannerIndex = 0;
-    Server().UniverseState = 0;
+    game.Server.UniverseState = 0;
     Queued(b, 1, TechCode(18, qDefencesOff), 5);
     Queued(b, 2, TechCode(18, qScannerOff), 1);
     ASSERT_TRUE(Deliver(pqConstructed, Message().U8(1).U16(0).I16(0).Zeros(16)));

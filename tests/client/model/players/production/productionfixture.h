@@ -175,10 +175,9 @@ class Production : public ::testing::Test {
     self.NMineWork10000 = 10;
     for (uint8_t c = 0; c < 19; ++c)
       for (uint8_t i = 0; i < game.catalogue.Count(c); ++i) self.Technologies.AddItem(self, c, i);
-    Game::Server().ServerParams.UnitsPerYear = 100;
-    Game::Server().MessageTrace = "";
+    game.Server.ServerParams.UnitsPerYear = 100;
+    game.Server.MessageTrace = "";
   }
-  void TearDown() override { Game::Server().ServerParams.UnitsPerYear = 0; }
 
   Game::TPlanetBuilding& building() { return *planet.Build; }
   const Game::TBaseTechnology& Own(uint8_t category, uint8_t index) {
@@ -206,7 +205,7 @@ class Production : public ::testing::Test {
     return building().TM(planet, subKind, in, {});
   }
 
-  SmallGame game;
+  SmallGame game;  // first: the test's game, which the planet and the queues work in
   FakePlanet planet;
   TestSupport::CommandCapture commands;
 };

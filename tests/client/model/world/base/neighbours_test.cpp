@@ -61,8 +61,8 @@ TEST_F(World, RemovingTheSelectedFleetSelectsTheNextOwnObject) {
   TThing* planet = Put(otPlanet, 1, 1, 500, 500);
   TThing* a = Put(otFleet, 1, 10, 1500, 1500);
   TThing* b = Put(otFleet, 1, 11, 5500, 5500);
-  Game::World().SelectedObject = a;
-  Game::World().MapFocus = a;
+  m_Game.World.SelectedObject = a;
+  m_Game.World.MapFocus = a;
   RemoveObjectFromWorld(a);
   EXPECT_EQ(Game::World().SelectedObject, b);
   EXPECT_EQ(Game::World().MapFocus, b);
@@ -74,9 +74,9 @@ TEST_F(World, RemovingTheSelectedFleetSelectsTheNextOwnObject) {
   EXPECT_EQ(Game::World().SelectedObject, planet);  // no fleet left: the first own planet
   RemoveObjectFromWorld(planet);                    // planets never leave
   EXPECT_FALSE(planet->IsRemoved());
-  Game::World().SelectedObject = nullptr;
+  m_Game.World.SelectedObject = nullptr;
   TThing* debris = Put(otDebris, 1, 20, 700, 700);
-  Game::World().SelectedObject = debris;
+  m_Game.World.SelectedObject = debris;
   RemoveObjectFromWorld(debris);
   EXPECT_EQ(Game::World().SelectedObject, nullptr);
   EXPECT_EQ(deleted->Count(), 3u);

@@ -123,12 +123,11 @@ TEST_F(World, DeepSpaceNameShowsLightYears) {
 // The name is written without printf: it is the text printf's format writes,
 // at every scale, sign and rounding tie, and cut as its buffer cuts it.
 TEST_F(World, DeepSpaceNameIsThePrintfText) {
-  const uint32_t units = Server().ServerParams.UnitsPerYear;
   const std::string longLabel(300, 'w');
   for (const char* label : {"Deep space", longLabel.c_str()}) {
     lblObjectTypeF[1] = label;
     for (uint32_t perYear : {100u, 16u, 3u, 7u, 1u, 0u}) {
-      Server().ServerParams.UnitsPerYear = perYear;
+      m_Game.Server.ServerParams.UnitsPerYear = perYear;
       for (const TPoint& p :
            std::vector<TPoint>{{0, 0}, {1, -1}, {-15, 7}, {2147483647, -2147483647 - 1}, {12345, 99}, {1001, 2003}}) {
         const double u = perYear != 0 ? perYear : 1.0;
@@ -138,7 +137,6 @@ TEST_F(World, DeepSpaceNameIsThePrintfText) {
       }
     }
   }
-  Server().ServerParams.UnitsPerYear = units;
   lblObjectTypeF[1] = "";
 }
 

@@ -70,7 +70,7 @@ class Battles : public FleetTest::FleetWorld {
     oldGame = GamePath;
     GamePath = folder.Path().c_str();
     SetObjectCreator(otBattle, CreateBattle);
-    Server().ServerParams.StarMapId = 0xABCD;
+    m_Game.Server.ServerParams.StarMapId = 0xABCD;
     FleetTest::DesignSpec scout;
     AddDesign(1, 0, scout);
     AddDesign(1, 7, scout);
@@ -89,7 +89,7 @@ class Battles : public FleetTest::FleetWorld {
   }
   // Sends round `number` of battle 9 at the model time `time`.
   bool Round(uint32_t number, uint32_t time, const std::vector<CellSpec>& cells) {
-    Server().ServerParams.ModelTime = time;
+    m_Game.Server.ServerParams.ModelTime = time;
     return Send(Message().Key(otBattle, 0, 0, 9).U8(2).Position(5000, 5000).Bytes(WireRound(number, cells)).Take());
   }
   std::vector<uint8_t> File(uint32_t id = 9) {
@@ -294,7 +294,7 @@ TEST_F(Battles, ARefusedRoundLeavesTheBattleAndItsFileAsTheyWere) {
       WireRound(5, {{0x10, {{1, 1, 0, {4.0f}, 0, 0x01}}}}),
       std::vector<uint8_t>(whole.begin(), whole.end() - 1),
   };
-  Server().ServerParams.ModelTime = 1001;
+  m_Game.Server.ServerParams.ModelTime = 1001;
   for (const auto& round : rounds) {
     EXPECT_FALSE(Send(Message().Key(otBattle, 0, 0, 9).U8(2).Position(5100, 5000).Bytes(round).Take()));
     TByteWriter after;
@@ -334,9 +334,9 @@ TEST_F(Battles, DesignsZeroAndSevenGiveEightSlots) {
   self->Save(out);
   // Number, emblem, name and NUL, 8 slots: flag 1 and a design, then six 0 flags.
   const std::vector<uint8_t>& bytes = out.Vector();
-  const size_t slots = 2 + self->Name.Length() + 1;
-  EXPECT_EQ(bytes[slots], 8);
-  EXPECT_EQ(bytes[slots + 1], 1);
+  const size_t slotsAt = 2 + self->Name.Length() + 1;
+  EXPECT_EQ(bytes[slotsAt], 8);
+  EXPECT_EQ(bytes[slotsAt + 1], 1);
   // A design number of 255 would wrap the slot count: ignored.
   TBHPlayer player;
   player.Number = 1;
@@ -547,7 +547,7 @@ TEST_F(Battles, TheViewerOpensByItselfOnce) {
   SetBattleHost(&host);
   SetWorldHost(&session);
   CommonSets |= 1u << csShowRBattle;
-  Server().SyncTargetTime = 0;
+  m_Game.Server.SyncTargetTime = 0;
   const size_t notices = ModelTest::SmallGame::Sent().size();
   ASSERT_TRUE(Round(0, 1000, OwnAndEnemy()));
   EXPECT_EQ(host.opened, 1);
@@ -575,7 +575,7 @@ TEST_F(Battles, OtherConditionsKeepTheViewerClosed) {
   RecordingHost host;
   LoggedIn session;
   SetBattleHost(&host);
-  Server().SyncTargetTime = 0;
+  m_Game.Server.SyncTargetTime = 0;
   CommonSets &= ~(1u << csShowRBattle);
   ASSERT_TRUE(Round(0, 1000, OwnAndEnemy()));
   EXPECT_EQ(host.opened, 0);  // the setting is off
@@ -584,7 +584,7 @@ TEST_F(Battles, OtherConditionsKeepTheViewerClosed) {
   EXPECT_EQ(host.opened, 0);  // not logged in
   SetWorldHost(&session);
   // A battle without the self player.
-  Server().ServerParams.ModelTime = 1002;
+  m_Game.Server.ServerParams.ModelTime = 1002;
   ASSERT_TRUE(Send(Message()
                        .Key(otBattle, 0, 0, 10)
                        .U8(2)

@@ -108,7 +108,7 @@ TEST_F(World, MessagesForUnknownKeysLeaveNothingBehind) {
   EXPECT_EQ(ObjectsInWorld(), 0u);
   EXPECT_EQ(deleted->Count(), 0u);
   // A planet key: nothing is created and the trace names it.
-  Server().MessageTrace = "";
+  m_Game.Server.MessageTrace = "";
   EXPECT_FALSE(Send(Message().Key(otPlanet, 2, 11, 41).U8(scRefreshOther).Position(1, 1).Take()));
   EXPECT_STREQ(Server().MessageTrace.c_str(), "CC1 Type:2,IdOwner:2,IdName:41 ");
   // Open space and a type that names no class.
@@ -150,7 +150,7 @@ TEST_F(World, SaveAndLoadKeepObjectsSelectionAndNullUnknownKeys) {
   fleet->Memo = "fleet memo";
   db->Sector(22).PlanetCount = 1;
   RemoveObjectFromWorld(gone);  // its key is saved as no key
-  Game::World().SelectedObject = fleet;
+  m_Game.World.SelectedObject = fleet;
 
   TByteWriter out;
   ASSERT_TRUE(db->Save(out));

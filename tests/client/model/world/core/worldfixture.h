@@ -21,6 +21,7 @@
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
+#include "support/freshgame.h"
 #include "support/messages.h"
 #include "support/worldsetup.h"
 
@@ -109,8 +110,6 @@ class World : public ::testing::Test {
     SetWorldPlayers(nullptr);
     SetWorldHost(nullptr);
     ResetWorldView();
-    Server().UniverseState = 0;
-    Server().MessageTrace = "";
     deleted = std::make_unique<TDeletedObjects>();
     db = std::make_unique<TObjects>();
   }
@@ -119,7 +118,6 @@ class World : public ::testing::Test {
     db.reset();
     deleted.reset();
     for (uint8_t type = otPlanet; type <= otMarker; ++type) SetObjectCreator(type, nullptr);
-    ResetServerParams();
   }
   virtual uint32_t SectorsWanted() const { return 100; }
 
@@ -142,6 +140,8 @@ class World : public ::testing::Test {
     return n;
   }
 
+  // First: the objects live in it and read it while they go.
+  TestSupport::TFreshGame m_Game;
   std::unique_ptr<TDeletedObjects> deleted;
   std::unique_ptr<TObjects> db;
 };

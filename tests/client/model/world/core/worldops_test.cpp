@@ -14,7 +14,7 @@ namespace {
 
 TEST_F(World, ExpiryForgetsOnlyOldForeignObjectsOfExpiringKinds) {
   // PeriodOutScr 0: the keep time is one game year (100) plus one.
-  Server().ServerParams.ModelTime = 10000;
+  m_Game.Server.ServerParams.ModelTime = 10000;
   const uint32_t old = 10000 - 102;
   struct Case {
     uint8_t type, owner;
@@ -33,7 +33,7 @@ TEST_F(World, ExpiryForgetsOnlyOldForeignObjectsOfExpiringKinds) {
     things.push_back(Put(c.type, c.owner, id, static_cast<int32_t>(100 * id), 500, c.lastUpdate));
     ++id;
   }
-  Server().UniverseState = usDatabaseClean;
+  m_Game.Server.UniverseState = usDatabaseClean;
   db->ExpireOldObjects();
   for (size_t i = 0; i < things.size(); ++i) EXPECT_EQ(things[i]->IsRemoved(), cases[i].expires) << i;
   EXPECT_EQ(Server().UniverseState & usDatabaseClean, 0);
@@ -125,8 +125,8 @@ TEST_F(World, StatisticsScoreAndTableFills) {
   EXPECT_EQ(figures[8], 1);
 
   DefaultWorldPlayers().Race = {1000, 10, 100};
-  Server().ServerParams.PlanetCount = 10;
-  Server().ServerParams.MaxPlayers = 8;
+  m_Game.Server.ServerParams.PlanetCount = 10;
+  m_Game.Server.ServerParams.MaxPlayers = 8;
   int32_t resources = 0, balance = 0;
   float share = 0;
   db->GetScoreFigures(resources, share, balance);
@@ -146,7 +146,7 @@ TEST_F(World, StatisticsScoreAndTableFills) {
   table.view = 1;
   db->FillPlanetTable(table, false);
   EXPECT_EQ(table.rows.size(), 2u);
-  Game::World().VisibleRect = {0, 0, 250, 250};
+  m_Game.World.VisibleRect = {0, 0, 250, 250};
   table.rows.clear();
   db->FillOtherTable(table, true, otMarker);
   EXPECT_TRUE(table.rows.empty());
@@ -175,8 +175,8 @@ TEST_F(World, ScoreResourcesStayInRangeForAnyReportedPopulation) {
     PlaceOrMoveObject(planet, {100 * id, 100});
   }
   DefaultWorldPlayers().Race = {1, 10, 1000};
-  Server().ServerParams.PlanetCount = 10;
-  Server().ServerParams.MaxPlayers = 8;
+  m_Game.Server.ServerParams.PlanetCount = 10;
+  m_Game.Server.ServerParams.MaxPlayers = 8;
   int32_t resources = 0, balance = 0;
   float share = -1;
   db->GetScoreFigures(resources, share, balance);

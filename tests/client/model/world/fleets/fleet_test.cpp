@@ -141,7 +141,7 @@ TEST_F(Fleets, WarpRules) {
   EXPECT_EQ(fleet->ChooseWarp(1000.0, 0.0f, 1e9f, false), 4);
   EXPECT_EQ(fleet->ChooseWarp(1000.0, 0.0f, 0.0f, true), 2);
   // A fleet whose engines make more fuel than they use reaches across the universe.
-  PlayerState().Players->Player(1)->Designs.Design(0)->FuelGeneration = 1000;
+  m_Game.PlayerState.Players->Player(1)->Designs.Design(0)->FuelGeneration = 1000;
   fleet->Fuel = 10;
   EXPECT_EQ(fleet->GetMaxRange(), static_cast<int32_t>(100 * std::sqrt(2.0f)));
 }
@@ -157,7 +157,7 @@ TEST_F(Fleets, WarpChoiceFallsBackToOptimalFromEconomicCodeZero) {
 
 TEST_F(Fleets, HullImageClassesComponentsAndPlans) {
   TFleet* fleet = PutFleet(1, 12, 1000, 1000, {{0, 2}, {1, 3}});
-  PlayerState().Players->Player(1)->Designs.Design(1)->RaceType = 6;
+  m_Game.PlayerState.Players->Player(1)->Designs.Design(1)->RaceType = 6;
   fleet->LeadGroup = 1;
   EXPECT_EQ(fleet->GetHullImage(), 6 << 8 | 1);  // hull item number 2, design number 6
   EXPECT_EQ(fleet->CountHullClasses(), 2);
@@ -270,7 +270,7 @@ TEST_F(Fleets, FiltersCountVisibleShips) {
   own->ApplyScannerFilter();
   EXPECT_TRUE(own->IsHidden());
   OwnFleetFilterMode = 3;
-  PlayerState().Players->Player(1)->Designs.Design(1)->Mark = 1;
+  m_Game.PlayerState.Players->Player(1)->Designs.Design(1)->Mark = 1;
   own->ApplyScannerFilter();
   EXPECT_EQ(own->VisibleShips(), 2);
 
@@ -371,8 +371,8 @@ TEST_F(FleetRows, OwnRowMarkersDamageAndDesigns) {
   EXPECT_STREQ(row.Cells[25].Text.c_str(), "abcdefghijklmnopqrst");
   EXPECT_EQ(row.Cells[7].Values.size(), 5u);
   // A design without armour shows no damage rather than dividing by zero.
-  PlayerState().Players->Player(1)->Designs.Design(0)->Armor = 0;
-  PlayerState().Players->Player(1)->Designs.Design(1)->Armor = 0;
+  m_Game.PlayerState.Players->Player(1)->Designs.Design(0)->Armor = 0;
+  m_Game.PlayerState.Players->Player(1)->Designs.Design(1)->Armor = 0;
   row = Row(fleet, 0);
   EXPECT_STREQ(row.Cells[11].Text.c_str(), "0.0%");
 }

@@ -109,7 +109,7 @@ TEST_F(FleetEvents, TransportLines) {
 }
 
 TEST_F(FleetEvents, ASwitchedOffTemplateStillChangesTheFleet) {
-  Server().EventSwitches[77] = 0;
+  m_Game.Server.EventSwitches[77] = 0;
   fleet->Warp = 5;
   const size_t before = game->events.size();
   ASSERT_TRUE(Event(Message().U8(35)));

@@ -67,9 +67,9 @@ class FleetWorld : public WorldTest::World {
  protected:
   void SetUp() override {
     World::SetUp();
-    game = std::make_unique<ModelTest::SmallGame>(Catalogue());
+    game = std::make_unique<ModelTest::SmallGameIn>(m_Game, Catalogue());
     ASSERT_TRUE(game->loaded);
-    Server().ServerParams.ModelTime = 1000;
+    m_Game.Server.ServerParams.ModelTime = 1000;
     game->players->SetPlayer(std::make_unique<TPlayer>(4));
     for (uint8_t p : {1, 2, 4}) {
       TPlayer& player = *PlayerState().Players->Player(p);
@@ -129,7 +129,7 @@ class FleetWorld : public WorldTest::World {
     TestSupport::WriteFileBytes(std::string(LangPath.c_str()) + "/RMAIL.TXT", "[MSG]\n" + lines);
   }
 
-  std::unique_ptr<ModelTest::SmallGame> game;
+  std::unique_ptr<ModelTest::SmallGameIn> game;
 };
 
 }  // namespace FleetTest

@@ -95,8 +95,8 @@ TEST_F(FleetMessages, AFleetNewerThanTheModelRefusesEveryMessage) {
   ASSERT_TRUE(Send(ThreeWayPoints(0)));
   TFleet* fleet = Fleet();
   fleet->LastUpdate = 120;
-  Server().ServerParams.ModelTime = 100;
-  Server().MessageTrace = "";
+  m_Game.Server.ServerParams.ModelTime = 100;
+  m_Game.Server.MessageTrace = "";
   EXPECT_FALSE(Send(To(fmBreakageEngine).Take()));
   const std::string trace = Server().MessageTrace.c_str();
   EXPECT_EQ(trace.substr(trace.size() - 19), "SysTM:100,OjbTM:120");

@@ -22,7 +22,7 @@ class RouteEstimate : public RouteWorld {
     fleet = PutFleet(1, 7, 1000, 1000, {{1, 1}});
     fleet->Fuel = 150;
     fleet->WayPointFlags = FLG_RunTask;
-    for (int k = 0; k < 8; ++k) Server().DurationSpans[k] = 10u * static_cast<uint32_t>(k + 1);
+    for (int k = 0; k < 8; ++k) m_Game.Server.DurationSpans[k] = 10u * static_cast<uint32_t>(k + 1);
   }
   void TearDown() override {
     copy.reset();  // before the world its targets live in
@@ -120,8 +120,8 @@ TEST_F(RouteEstimate, StargatesJumpBetweenFriendlyGates) {
   const TRouteEstimate loaded = At(1);
   EXPECT_EQ(loaded.TimeBefore, -1);
   EXPECT_EQ(loaded.TimeLeg, -1);
-  PlayerState().Players->Player(1)->Advantage |= 0x0002;
-  PlayerState().Players->Player(2)->Advantage |= 0x0002;
+  m_Game.PlayerState.Players->Player(1)->Advantage |= 0x0002;
+  m_Game.PlayerState.Players->Player(2)->Advantage |= 0x0002;
   EXPECT_EQ(At(1).TimeLeg, 1);
 
   // Right after an edit a free jump becomes the leg's warp.

@@ -7,6 +7,7 @@
 
 #include "client/foundation/config/serverstate.h"
 #include "client/model/world/fleets/fleetfixture.h"
+#include "support/freshgame.h"
 #include "support/messages.h"
 
 namespace FleetTest {
@@ -99,8 +100,8 @@ TEST(WayPointTask, UnpackStoresOnlyAWholeRecord) {
 }
 
 TEST(WayPointTask, MiningRateIsStoredInMapUnits) {
-  const uint32_t old = Server().ServerParams.UnitsPerYear;
-  Server().ServerParams.UnitsPerYear = 1000;
+  TestSupport::TFreshGame game;
+  game.Server.ServerParams.UnitsPerYear = 1000;
   TRemoteMiningTask task;
   const std::vector<uint8_t> body = Message().U8(9).I32(-1).I32(42).F32(2.0f).Take();
   TByteReader in(body);
@@ -113,7 +114,6 @@ TEST(WayPointTask, MiningRateIsStoredInMapUnits) {
   TByteReader back(disk);
   ASSERT_TRUE(loaded.Load(back));
   EXPECT_FLOAT_EQ(loaded.MiningRate, 2000.0f);
-  Server().ServerParams.UnitsPerYear = old;
 }
 
 TEST(WayPointTask, EqualityComparesWhatThePlayerCanChange) {

@@ -106,11 +106,10 @@ TEST_F(Habitability, PopulationLoss) {
       {PackVersion(0, 0, 0, 14), 20, 500100, 500000, 100},
   };
   for (const Case& c : cases) {
-    Server().ServerMainVersion = c.version;
+    m_Game.Server.ServerMainVersion = c.version;
     planet.Planet.Habitability = c.habitability;
     EXPECT_EQ(planet.GetPopulationLoss(c.population, c.capacity), c.loss) << c.population;
   }
-  Server().ServerMainVersion = 0;
 }
 
 TEST_F(Habitability, DefenceCoverage) {

@@ -411,7 +411,7 @@ TEST_F(Planets, FollowedPlanetSurvivesTheDatabase) {
   const std::vector<uint8_t> saved = Saved(*planet);
   ASSERT_TRUE(Deliver(planet, RefreshOther(3, 2, 5, false, false)));
 
-  Game::World().SelectedObject = nullptr;
+  m_Game.World.SelectedObject = nullptr;
   db.reset();
   db = std::make_unique<TObjects>();
   TByteReader in(out.Span());

@@ -25,7 +25,7 @@ class PlanetDraw : public Planets {
     sheet = sheet.convertToFormat(QImage::Format_RGB32);
     picture = QImage(100, 100, QImage::Format_RGB32);
     canvas = std::make_unique<Platform::TCanvas>(picture);
-    Game::World().VisibleRect = {0, 0, 9999, 9999};
+    m_Game.World.VisibleRect = {0, 0, 9999, 9999};
     savedFlags = DrawFlags;
     savedZoom = IdxZoom;
     savedScale = MnrScale;
@@ -170,14 +170,13 @@ TEST_F(PlanetDraw, IconsShowOwnerStarbaseAndSharedPointWhileHiddenPlanetsKeepOnl
   planet->Object.Flags &= static_cast<uint8_t>(~ofHidden);
   planet->Object.IdOwner = 1;
   planet->Planet.Flags = plNoDock | plStargate;
-  Game::World().SelectedObject = fleet;
+  m_Game.World.SelectedObject = fleet;
   QImage large = Black();
   Cell(large, 45, 45, 0, 24, 11, 24, 11, 11);    // own, large
   Cell(large, 41, 41, 95, 33, 114, 33, 19, 19);  // large badge of flag 1
   Cell(large, 55, 42, -1, 3, 25, 3, 5, 5);       // no dock
   Cell(large, 41, 42, 30, 3, 40, 3, 5, 5);       // stargate
   EXPECT_EQ(Drawn(planet), large);
-  Game::World().SelectedObject = nullptr;
 }
 
 TEST_F(PlanetDraw, MineralBarsNeedDetailsAndConcentrationBarsASighting) {

@@ -54,7 +54,7 @@ class Planets : public WorldTest::World {
  protected:
   void SetUp() override {
     World::SetUp();
-    game = std::make_unique<ModelTest::SmallGame>(PlanetCatalogue());
+    game = std::make_unique<ModelTest::SmallGameIn>(m_Game, PlanetCatalogue());
     ASSERT_TRUE(game->loaded);
     players = game->players.get();
     players->SetPlayer(std::make_unique<TPlayer>(3));
@@ -72,14 +72,13 @@ class Planets : public WorldTest::World {
     self.NMineWork10000 = 10;
     for (uint8_t c = 12; c < 19; ++c)
       for (uint8_t i = 0; i < game->catalogue.Count(c); ++i) self.Technologies.AddItem(self, c, i);
-    PlayerState().SelfNumber = 1;
-    Game::World().PlanetNames = {"Zero", "One", "Two", "Three", "Four", "Five"};
+    m_Game.PlayerState.SelfNumber = 1;
+    m_Game.World.PlanetNames = {"Zero", "One", "Two", "Three", "Four", "Five"};
     for (int i = 0; i < 3; ++i) lblMineralF[i] = (std::string("M") + char('0' + i)).c_str();
     lblMovingMineralF[3] = "Colonists";
     std::ofstream(game->folder.File("TEXT/ENG/RMAIL.TXT")) << RmailText();
   }
   void TearDown() override {
-    Game::World().PlanetNames.clear();
     game.reset();
     World::TearDown();
   }
@@ -107,11 +106,12 @@ class Planets : public WorldTest::World {
     return ok;
   }
   // A starbase design of the player in slot n on orbital hull `hull`.
-  TDesignItem& Starbase(TPlayer& player, uint8_t n, uint8_t hull, int32_t dock, std::vector<TDesignSlot> slots = {}) {
+  TDesignItem& Starbase(TPlayer& player, uint8_t n, uint8_t hull, int32_t dock,
+                        std::vector<TDesignSlot> slotList = {}) {
     auto design = std::make_unique<TDesignItem>();
     design->Kind = static_cast<uint8_t>(hull << 1);
     design->Cargo = dock;
-    design->Slots = std::move(slots);
+    design->Slots = std::move(slotList);
     design->SlotCount = static_cast<uint8_t>(design->Slots.size());
     design->Name = "Base";
     TDesignItem& ref = *design;
@@ -120,7 +120,7 @@ class Planets : public WorldTest::World {
   }
   std::string LastEvent() const { return game->texts.empty() ? "" : game->texts.back(); }
 
-  std::unique_ptr<ModelTest::SmallGame> game;
+  std::unique_ptr<ModelTest::SmallGameIn> game;
   TPlayers* players = nullptr;
   size_t consumed = 0;
 };

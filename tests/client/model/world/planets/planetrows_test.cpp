@@ -47,9 +47,9 @@ TEST_F(Rows, OwnPlanet) {
   planet->Planet.Concentration[2] = 200;
   planet->Memo = "a note longer than twenty characters";
   const int32_t oldHalf = Server().HalfSectorSize;
-  Server().HalfSectorSize = 10000;  // 100 light years
+  m_Game.Server.HalfSectorSize = 10000;  // 100 light years
   TTableRow row = Row(planet, 0);
-  Server().HalfSectorSize = oldHalf;
+  m_Game.Server.HalfSectorSize = oldHalf;
   EXPECT_EQ(Text(row, 0), "-Two #2");
   EXPECT_EQ(Text(row, 1), "Yes");
   EXPECT_EQ(Text(row, 3), "250000");

@@ -100,7 +100,7 @@ TEST_F(Space, MarkerCommandsHaveTheirBytes) {
   marker->Position = {1500, 2500};
   marker->Shape->Text = "M";
   ASSERT_TRUE(marker->AddNew());
-  Game::World().EditedMarker = marker;
+  m_Game.World.EditedMarker = marker;
   DefaultWorldPlayers().LastMarker = 41;
 
   // Logged out: numbered, kept pending, nothing sent; a second save sends nothing either.
@@ -205,8 +205,8 @@ TEST_F(Space, FullInfoDiscardsUnsavedEditsOfTheEditedMarker) {
   const auto point = Message().U8(0).U8(1).U16(0x1111).Text("Server").Take();
   ASSERT_TRUE(Send(Message().Key(otMarker, 1, 0, 8).U8(1).Position(4000, 4000).U8(0).Bytes(point).Take()));
   auto* marker = Find<TMarker>(otMarker, 1, 8);
-  Game::World().EditedMarker = marker;
-  Game::World().EditedMarkerCopy = marker->Clone();
+  m_Game.World.EditedMarker = marker;
+  m_Game.World.EditedMarkerCopy = marker->Clone();
   marker->MoveTo({4100, 4100});
   marker->Shape->Text = "Mine";
   EXPECT_FALSE(marker->IsUnchangedFrom(*Game::World().EditedMarkerCopy));
@@ -219,7 +219,7 @@ TEST_F(Space, FullInfoDiscardsUnsavedEditsOfTheEditedMarker) {
   ASSERT_NE(Game::World().EditedMarkerCopy, nullptr);
   EXPECT_EQ(Game::World().EditedMarkerCopy->Position, (TPoint{4000, 4200}));
   EXPECT_TRUE(marker->IsUnchangedFrom(*Game::World().EditedMarkerCopy));
-  delete Game::World().EditedMarkerCopy;
+  delete m_Game.World.EditedMarkerCopy;
 }
 
 TEST_F(Space, MarkerPointHitTestKeepsTheLowerIndexOnTies) {

@@ -28,7 +28,7 @@ class Draw : public Space {
     picture.fill(Qt::black);
     canvas = std::make_unique<Platform::TCanvas>(picture);
     scanner = &sheet;
-    Game::World().VisibleRect = {0, 0, 999, 999};
+    m_Game.World.VisibleRect = {0, 0, 999, 999};
   }
   void TearDown() override {
     canvas.reset();

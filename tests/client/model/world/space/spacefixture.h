@@ -25,6 +25,7 @@
 #include "client/model/world/core/objecttable.h"
 #include "client/model/world/worldclasses.h"
 #include "support/commandcapture.h"
+#include "support/freshgame.h"
 #include "support/messages.h"
 #include "support/quietupcalls.h"
 #include "support/tempdir.h"
@@ -76,8 +77,6 @@ class Space : public ::testing::Test {
     SetWorldPlayers(nullptr);
     SetWorldHost(&host);
     ResetWorldView();
-    Server().UniverseState = 0;
-    Server().MessageTrace = "";
     savedLangPath = LangPath;
     LangPath = folder.Path().c_str();
     TestSupport::WriteFileBytes(folder.File("RMAIL.TXT"),
@@ -113,7 +112,6 @@ class Space : public ::testing::Test {
           &lblObjectTypeF[otWormhole], &lblObjectTypeF[otDeepSpace], &lblTypeMineBlowF[0], &lblTypeMineBlowF[1],
           &lblTypeWormholeF[1], &lblWayPointWarpF[18], &lblMineralS[0], &lblMineralS[1], &lblMineralS[2]})
       *label = "";
-    ResetServerParams();
   }
 
   bool Send(const std::vector<uint8_t>& bytes) {
@@ -144,6 +142,8 @@ class Space : public ::testing::Test {
     EXPECT_EQ(saves[2], saves[1]);
   }
 
+  // First: the objects live in it and read it while they go.
+  TestSupport::TFreshGame m_Game;
   TestSupport::TempDir folder;
   TString savedLangPath;
   TestHost host;

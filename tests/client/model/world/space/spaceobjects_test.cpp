@@ -33,8 +33,8 @@ TEST_F(Space, MinefieldRadiusAndShrinkEvents) {
   // Shrinking with MFFR 50: 10 -> 5 light years records nothing, 10 -> 4 records 60.0.
   MFFR = 50;
   const uint32_t mines10 = 3142, mines5 = 786, mines4 = 503;  // radii 10, 5 and 4 at density 10
-  Server().ServerParams.UniverseSize = 100;
-  Server().HalfSectorSize = 5000;
+  m_Game.Server.ServerParams.UniverseSize = 100;
+  m_Game.Server.HalfSectorSize = 5000;
   ASSERT_TRUE(Send(Message().Key(otMineField, 1, 0, 9).U8(3).Position(5000, 5000).U8(1).U32(mines10).Take()));
   ASSERT_EQ(field->RadiusLY, 10);
   ASSERT_TRUE(Send(Message().Key(otMineField, 1, 0, 9).U8(2).U32(mines5).F32(0).Take()));
@@ -66,16 +66,12 @@ TEST_F(Space, MinefieldRadiusAndShrinkEvents) {
 // mine there can be, on a map of many units to the light year, is as large as
 // a pick reaches, not a radius past any integer.
 TEST_F(Space, TheLargestMinefieldOnTheFinestMapStopsAtThePickRadius) {
-  const uint32_t units = Server().ServerParams.UnitsPerYear;
-  const int32_t half = Server().HalfSectorSize;
-  Server().ServerParams.UnitsPerYear = 200000;
-  Server().HalfSectorSize = 4000000;
+  m_Game.Server.ServerParams.UnitsPerYear = 200000;
+  m_Game.Server.HalfSectorSize = 4000000;
   ASSERT_TRUE(Send(Message().Key(otMineField, 1, 0, 9).U8(3).Position(5000, 5000).U8(0).U32(0xFFFFFFFFu).Take()));
   auto* field = Find<TMineField>(otMineField, 1, 9);
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->RadiusLY, 20);
-  Server().ServerParams.UnitsPerYear = units;
-  Server().HalfSectorSize = half;
 }
 
 TEST_F(Space, MinefieldFilterClasses) {
@@ -112,7 +108,7 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
   EXPECT_EQ(events.events[0].text, "Wormhole 1 found");
   EXPECT_EQ(events.events[0].head.ObjectFlag, 1);
   // During a repair the first placement is quiet.
-  Server().UniverseState |= usRepair;
+  m_Game.Server.UniverseState |= usRepair;
   ASSERT_TRUE(Send(Message()
                        .Key(otWormhole, 0, 0, 2)
                        .U8(3)
@@ -122,7 +118,7 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
                        .U8(3)
                        .Key(otWormhole, 0, 0, 1)
                        .Take()));
-  Server().UniverseState &= static_cast<uint16_t>(~usRepair);
+  m_Game.Server.UniverseState &= static_cast<uint16_t>(~usRepair);
   auto* b = Find<TWormhole>(otWormhole, 0, 2);
   EXPECT_EQ(b->Link(), a);
   // A later report links the first end; later reports record nothing.
@@ -138,7 +134,7 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
   EXPECT_EQ(a->Link(), b);
   EXPECT_EQ(events.events.size(), 1u);
   // Sub-codes 1 and 2 are not for wormholes.
-  Server().MessageTrace = "";
+  m_Game.Server.MessageTrace = "";
   EXPECT_FALSE(Send(Message().Key(otWormhole, 0, 0, 1).U8(1).Take()));
   EXPECT_NE(Server().MessageTrace.Find("end unpack "), -1);
 
@@ -159,7 +155,7 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
   ASSERT_EQ(a->Link(), b);
 
   // Leaving sight unlinks the partner, and the next save stores no key for it.
-  Game::World().MapFocus = b;
+  m_Game.World.MapFocus = b;
   ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 1).U8(5).Take()));
   EXPECT_EQ(b->Link(), nullptr);
   ExpectSurvivesSaveAndLoad();
