@@ -66,6 +66,7 @@
 #include "client/ui/main/map/mapview.h"
 #include "platform/ui/cursors.h"
 #include "support/capturedreports.h"
+#include "support/freshgame.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
 #include "support/scriptserver.h"
@@ -135,6 +136,9 @@ uint32_t FakeClock() { return fakeNow; }
 
 class MainTest : public TestSupport::QtAppTest {
  protected:
+  // First: the back buffer and the windows made on it register in it as
+  // they are made, and read it as they go.
+  TestSupport::TFreshGame m_Game;
   // The model's notices reach the window as in the running program.
   MainTestSupport::MainWindowNotices notices;
   void SetUp() override {
@@ -149,20 +153,13 @@ class MainTest : public TestSupport::QtAppTest {
     Game::LangPath = (root + "/TEXT/ENG").c_str();
     Game::GamePath = (root + "/DATA/G").c_str();
     Game::MainFormPlacement = {0, 10, 10, 903, 600};
-    Game::Server().UniverseState = 0;
     fakeNow = 100000;
     Log().clear();
-    Game::ResetServerParams();
-    Game::Server().SyncTargetTime = 0;
+    m_Game.Server.SyncTargetTime = 0;
     Game::AutoSave = 10;
     Game::CommonSets = 0;
-    Game::World().MapFocus = nullptr;
-    Game::World().SelectedObject = Game::World().PreviousSelectedObject = nullptr;
   }
-  void TearDown() override {
-    game.reset();
-    Game::Server().UniverseState = 0;
-  }
+  void TearDown() override { game.reset(); }
 
   // A main window ready as after the start-up, optionally with the game shown.
   std::unique_ptr<MainRecorder> Open() {
@@ -170,7 +167,7 @@ class MainTest : public TestSupport::QtAppTest {
     main->IdleLoop().TickSource = &FakeClock;
     Game::InstallMainWindowSeams(*main);
     EXPECT_TRUE(main->Created());
-    TestSupport::ShowMainWindow(*main);
+    TestSupport::ShowMainWindow(*main, m_Game.Frame);
     return main;
   }
 
@@ -186,7 +183,7 @@ class MainTest : public TestSupport::QtAppTest {
 
   // The test's game session on the scripted server; made on first use.
   MainTestSupport::TestGame& TheGame() {
-    if (!game) game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
+    if (!game) game = std::make_unique<MainTestSupport::TestGame>(m_Game, root, root + "/DATA/G");
     return *game;
   }
 
@@ -195,20 +192,20 @@ class MainTest : public TestSupport::QtAppTest {
     if (Game::Session().Universe == nullptr) {
       ASSERT_TRUE(TheGame().Open());
     }
-    Game::Server().UniverseState |= Game::usLoaded;
+    m_Game.Server.UniverseState |= Game::usLoaded;
     main.ResetMainView(1);
   }
   // Logs the session in and lets the model time be caught up.
   void GoOnline() {
     ASSERT_TRUE(TheGame().LogIn());
-    Game::Server().SyncTargetTime = Game::Server().ServerParams.ModelTime;
+    m_Game.Server.SyncTargetTime = m_Game.Server.ServerParams.ModelTime;
   }
   // Online, with a game day of 86,400 ticks of a second each: the shown
   // clock steps once a second.
   void GoOnlineWithSecondTicks() {
     GoOnline();
-    Game::Server().ServerParams.TimeUnits[Game::tuDay] = 86400;
-    Game::Server().ServerParams.TickMs = 1000;
+    m_Game.Server.ServerParams.TimeUnits[Game::tuDay] = 86400;
+    m_Game.Server.ServerParams.TickMs = 1000;
   }
 
   // A save of the session writes the game's interface settings first: the
@@ -628,7 +625,7 @@ TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
   Game::TPlanet far;
   far.Object.IdName = 11024;
   far.Position = {10337 * perLightYear + perLightYear / 2, 9876 * perLightYear};
-  Game::World().MapFocus = &far;
+  m_Game.World.MapFocus = &far;
   main->UpdateFocusStatus();
   QApplication::processEvents();
   for (const int i : {1, 2}) {
@@ -644,7 +641,7 @@ TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
   int sum = 0;
   for (int i = 0; i < 7; ++i) sum += bar.PanelWidth(i);
   EXPECT_EQ(sum, bar.width());
-  Game::World().MapFocus = nullptr;
+  m_Game.World.MapFocus = nullptr;
 }
 
 TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
@@ -683,7 +680,7 @@ TEST_F(MainTest, AutoSaveRunsOnlineAtTheGivenTicksAndNeverOffline) {
   EXPECT_FALSE(Saved());
   // Catching up counts as offline too.
   Game::AutoSave = 1;
-  Game::Server().SyncTargetTime = Game::Server().ServerParams.ModelTime + 100;
+  m_Game.Server.SyncTargetTime = m_Game.Server.ServerParams.ModelTime + 100;
   Seconds(*main, 200);
   EXPECT_FALSE(Saved());
 }
@@ -704,7 +701,7 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
   TableWindow planets("FPlanetTable"), fleets("FFleetTable"), others("FOtherTable");
   Game::CommonSets = 8;
   main->IdleLoop().TableRefreshCount = 0;
-  Game::Server().ServerParams.TimeUnits[Game::tuDay] = 1;  // a one-unit day refreshes every 25 seconds
+  m_Game.Server.ServerParams.TimeUnits[Game::tuDay] = 1;  // a one-unit day refreshes every 25 seconds
   Log().clear();
   // The session rolls its daily traffic statistics when a day has passed since
   // the last roll: with the last roll set a day back each second, every
@@ -724,7 +721,7 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
   EXPECT_EQ(Log(), order);
   EXPECT_EQ(rolls, 25);
 
-  Game::Server().ServerParams.TimeUnits[Game::tuDay] = 5;
+  m_Game.Server.ServerParams.TimeUnits[Game::tuDay] = 5;
   Log().clear();
   Seconds(*main, 6);
   EXPECT_EQ(Log(), order);
@@ -748,10 +745,10 @@ TEST_F(MainTest, TheLinkStateBlinksWithoutALoginAndWhileCatchingUp) {
   };
   EXPECT_EQ(shown(), "1010");
   GoOnline();
-  Game::Server().ServerParams.ModelTime = 50;
-  Game::Server().SyncTargetTime = 100;
+  m_Game.Server.ServerParams.ModelTime = 50;
+  m_Game.Server.SyncTargetTime = 100;
   EXPECT_EQ(shown(), "3232");
-  Game::Server().ServerParams.ModelTime = 100;
+  m_Game.Server.ServerParams.ModelTime = 100;
   EXPECT_EQ(shown(), "4444");
   // A new login the server has not answered yet.
   ASSERT_TRUE(TheGame().StartLogIn());
@@ -774,20 +771,20 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
       if (block.size() >= 2 && block[0] == 1 && block[1] == 6) return block;
     return TestSupport::Bytes{};
   };
-  Game::Session().SyncStart = 0;
-  Game::Server().ServerParams.ModelTime = 25;
-  Game::Server().SyncTargetTime = 100;
+  m_Game.Session.SyncStart = 0;
+  m_Game.Server.ServerParams.ModelTime = 25;
+  m_Game.Server.SyncTargetTime = 100;
   main->IdleLoop().UpdateLinkStatus();
   EXPECT_TRUE(main->ScannerStatus->OwnerDrawn(5));
   EXPECT_EQ(main->ScannerStatus->PanelText(5), "25");
   // A model time behind the start of the catching up shows none of it done,
   // not a wrapped-around difference.
-  Game::Session().SyncStart = 40;
+  m_Game.Session.SyncStart = 40;
   main->IdleLoop().UpdateLinkStatus();
   EXPECT_EQ(main->ScannerStatus->PanelText(5), "0");
-  Game::Session().SyncStart = 0;
+  m_Game.Session.SyncStart = 0;
   EXPECT_TRUE(languageBlock(1000).empty());
-  Game::Server().ServerParams.ModelTime = 100;
+  m_Game.Server.ServerParams.ModelTime = 100;
   main->IdleLoop().UpdateLinkStatus();
   main->IdleLoop().UpdateLinkStatus();
   EXPECT_FALSE(main->ScannerStatus->OwnerDrawn(5));
@@ -801,9 +798,9 @@ TEST_F(MainTest, ALogoutWhileCatchingUpLeavesNoPercentage) {
   auto main = Open();
   ShowGame(*main);
   GoOnline();
-  Game::Session().SyncStart = 0;
-  Game::Server().ServerParams.ModelTime = 25;
-  Game::Server().SyncTargetTime = 100;
+  m_Game.Session.SyncStart = 0;
+  m_Game.Server.ServerParams.ModelTime = 25;
+  m_Game.Server.SyncTargetTime = 100;
   main->IdleLoop().UpdateLinkStatus();
   ASSERT_TRUE(main->ScannerStatus->OwnerDrawn(5));
   delete Game::Session().GServer;
@@ -847,7 +844,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   Game::TIdleLoop& loop = main->IdleLoop();
   loop.LastBlinkTick = loop.LastAnimationTick = loop.LastSecondTick = fakeNow;
   loop.AnimationCount = 0;
-  Game::Mail().MailStore->NewMail = 1;
+  m_Game.Mail.MailStore->NewMail = 1;
   // The action tabs show their icons: their blinking is seen.
   QPixmap icon(8, 8);
   icon.fill(Qt::red);
@@ -887,7 +884,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
 
   // With no news the tab icons keep still: the loop wakes for the blink, the
   // second and the clock, and often enough to take up server messages.
-  Game::Mail().MailStore->NewMail = 0;
+  m_Game.Mail.MailStore->NewMail = 0;
   passes = blinks = 0;
   run(10000);
   EXPECT_NEAR(blinks, 10000.0 / 601, 1.0);  // where the last blink fell decides
@@ -899,14 +896,14 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   // the animation tick wakes no pass of its own (each wait is still that of a
   // blink or a second); the icons' state goes on being kept at the passes.
   main->pcActionsTab->setTabIcon(main->pcActionsTab->indexOf(main->tsActionMail), QIcon());
-  Game::Mail().MailStore->NewMail = 1;
+  m_Game.Mail.MailStore->NewMail = 1;
   passes = blinks = flips = 0;
   run(10000);
   EXPECT_NEAR(blinks, 10000.0 / 601, 1.0);
   EXPECT_EQ(seconds, 30);
   EXPECT_LE(passes, blinks + 10 + 2);
   EXPECT_GT(flips, 0);
-  Game::Mail().MailStore->NewMail = 0;
+  m_Game.Mail.MailStore->NewMail = 0;
 
   // Online, the server's timer message sets the shown clock as each unit
   // ends; the loop wakes to advance it alone only once the message is late.
@@ -921,8 +918,8 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   ASSERT_TRUE(TheGame().StartLogIn());
   run(3000);
   ASSERT_TRUE(TheGame().FinishLogIn());
-  Game::Server().SyncTargetTime = Game::Server().ServerParams.ModelTime;
-  Game::Server().ServerParams.TimeUnits[Game::tuDay] = 1;
+  m_Game.Server.SyncTargetTime = m_Game.Server.ServerParams.ModelTime;
+  m_Game.Server.ServerParams.TimeUnits[Game::tuDay] = 1;
   run(3000);
   EXPECT_EQ(clock.DisplayedClock, 531u);
 }
@@ -1049,7 +1046,7 @@ TEST_F(MainTest, TheIdleLoopFollowsARequestOfTheServerListUntilItEnds) {
   entry->Address = server.Address().c_str();
   list.Add(entry);
   Game::TFServers window;
-  Game::Session().FServers = &window;  // as the program start makes it; it clears this when it goes
+  m_Game.Session.FServers = &window;  // as the program start makes it; it clears this when it goes
   window.RequestQueued = [&main] { main->IdleLoop().Wake(); };
   window.OnNotify(0, 0, 0);
   QTreeWidgetItem* row = window.SvrList->topLevelItem(0);
@@ -1105,13 +1102,13 @@ TEST_F(MainTest, TheClosingSequence) {
   centre->Position = {units / 2, units / 2};
   Game::SectorInsertObject(Game::World().ObjectDatabase->HoldingSector(units / 2, units / 2), centre);
   // The server's closing mail starts it.
-  Game::PlayerState().StarMapClosing = 1;
+  m_Game.PlayerState.StarMapClosing = 1;
   main->IdleLoop().Step();
   EXPECT_EQ(loop.CollapseState, Game::csRunning);
   EXPECT_EQ(Game::PlayerState().StarMapClosing, 0);
   EXPECT_TRUE(Saved());
   // A second mail while it runs neither restarts it nor saves.
-  Game::PlayerState().StarMapClosing = 1;
+  m_Game.PlayerState.StarMapClosing = 1;
   main->IdleLoop().Step();
   EXPECT_EQ(loop.CollapseState, Game::csRunning);
   EXPECT_FALSE(Saved());
@@ -1171,7 +1168,7 @@ TEST_F(MainTest, TheWindowAnswersTheSessionUntilItIsGone) {
     // The star map's view is the session's: a view set on the map reaches it
     // and starts its request delay.
     ASSERT_EQ(Game::World().MapSession, Game::Session().Universe);
-    Game::Session().ViewRequestDelay = 0;
+    m_Game.Session.ViewRequestDelay = 0;
     Game::World().MapSession->SetViewRect({1, 2, 3, 4});
     EXPECT_EQ(Game::Session().ViewRequestDelay, 10);
     EXPECT_EQ(Game::Session().Universe->ViewRect(), (Game::TRect{1, 2, 3, 4}));
@@ -1198,10 +1195,10 @@ TEST_F(MainTest, ABurstOfMessagesDrawsTheMapSeldomAndOnceAtItsEnd) {
   Game::Session().Universe->Received().AddBlock(new Game::TNetIStream::TBlock(bytes, 4), 1);
   ASSERT_FALSE(Game::Session().Universe->Received().IsEmpty());
   // A drawn map has its redraw bit cleared.
-  auto drawn = [] {
-    Game::Server().UniverseState |= Game::usRedrawMap;
+  auto drawn = [this] {
+    m_Game.Server.UniverseState |= Game::usRedrawMap;
     Game::SessionHost().DrawStarMap();
-    return (Game::Server().UniverseState & Game::usRedrawMap) == 0;
+    return (m_Game.Server.UniverseState & Game::usRedrawMap) == 0;
   };
 
   host.TakeDeferredMapDraw();
@@ -1236,7 +1233,7 @@ TEST_F(MainTest, WaitCursorsNestAndGiveTheCursorBack) {
 
 TEST_F(MainTest, F12InAModalWindowStillRequestsTheMapRefresh) {
   auto main = Open();
-  Game::Server().UniverseState |= Game::usLoaded;
+  m_Game.Server.UniverseState |= Game::usLoaded;
   main->ApplyZoom(5);
   Recorder servers("FServers");
   std::vector<int> seen;
@@ -1324,7 +1321,7 @@ class KeySink : public QWidget {
 TEST_F(MainTest, ViewBookmarks) {
   auto main = Open();
   ShowGame(*main);
-  for (Game::TViewMark& mark : Game::Session().ViewBookmarks) mark = {};
+  for (Game::TViewMark& mark : m_Game.Session.ViewBookmarks) mark = {};
   // The session keeps the view the map shows.
   main->ApplyZoom(7);
   const Game::TRect view = Game::Session().Universe->ViewRect();
@@ -1340,7 +1337,7 @@ TEST_F(MainTest, ViewBookmarks) {
   EXPECT_EQ(Game::Session().ViewBookmarks[2].ZoomIndex, 7);
   EXPECT_EQ(Game::Session().ViewBookmarks[2].View, view);
   EXPECT_EQ(map.keys, std::vector<int>{Qt::Key_3});
-  Game::Session().ViewBookmarks[2] = {};
+  m_Game.Session.ViewBookmarks[2] = {};
   SendKey(&readOnly, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
   EXPECT_EQ(Game::Session().ViewBookmarks[2].ZoomIndex, 7);
 
@@ -1351,7 +1348,7 @@ TEST_F(MainTest, ViewBookmarks) {
 
   // Ctrl+3 recalls bookmark 3 and keeps the focus.
   int focus = 0;
-  Game::World().MapFocus = reinterpret_cast<Game::TObject*>(&focus);
+  m_Game.World.MapFocus = reinterpret_cast<Game::TObject*>(&focus);
   main->ApplyZoom(2);
   ASSERT_NE(Game::Session().Universe->ViewRect(), view);
   map.keys.clear();
@@ -1364,7 +1361,7 @@ TEST_F(MainTest, ViewBookmarks) {
   EXPECT_EQ(shown.right - shown.left, view.right - view.left);
   EXPECT_EQ(Game::MapView().ZoomIndex(), 7);
   EXPECT_EQ(Game::World().MapFocus, reinterpret_cast<Game::TObject*>(&focus));
-  Game::World().MapFocus = nullptr;
+  m_Game.World.MapFocus = nullptr;
 }
 
 TEST_F(MainTest, ZoomKeysAndWheelStayInsideTheZoomTable) {
@@ -1424,7 +1421,7 @@ TEST_F(MainTest, NotificationsGoToTheSubscribedWindowsInOrderAfterTheMainWindows
   // sub-kind of the same kind only.
   Recorder design("FCmdDesign"), queue("FProductQueue"), find("FFind"), tech("FTechnology"), servers("FServers"),
       research("FResearch"), relations("FPlayerRel"), other("FOther", {{6, 1}});
-  Game::Program().DrainCounter = 3;
+  m_Game.Program.DrainCounter = 3;
   NotifyMainForm(6, 10, 1234);
   std::vector<std::string> order;
   for (const Got& g : Log()) {
@@ -1485,14 +1482,15 @@ TEST_F(MainTest, TheCaptionNamesServerAndGameAsPlainText) {
 
 class NotifyTest : public TestSupport::QtAppTest {
  protected:
+  TestSupport::TFreshGame m_Game;
   MainTestSupport::MainWindowNotices notices;
   void SetUp() override { Log().clear(); }
 };
 
 TEST_F(NotifyTest, NothingHappensWithoutMainWindow) {
-  Game::Frame().FormsCreated = true;
+  m_Game.Frame.FormsCreated = true;
   Recorder other("FScore");
-  Game::Program().DrainCounter = 7;
+  m_Game.Program.DrainCounter = 7;
   NotifyMainForm(6, 1, 0);
   PostNotifyMainForm(6, 1, 0);
   QApplication::processEvents();
@@ -1503,12 +1501,12 @@ TEST_F(NotifyTest, NothingHappensWithoutMainWindow) {
 TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
   MainRecorder main;
   Game::InstallMainWindowSeams(main);
-  Game::Frame().FormsCreated = true;
+  m_Game.Frame.FormsCreated = true;
   Recorder shown("FScore"), hidden("FFind");
   shown.show();
   ASSERT_EQ(Game::Frame().FMain, &main);
 
-  Game::Program().DrainCounter = 3;
+  m_Game.Program.DrainCounter = 3;
   NotifyMainForm(6, 10, 1234);
   // Every subscribed window has it already, shown or not; kind and sub-kind are bytes.
   EXPECT_EQ(shown.got, (std::vector<Got>{{"FScore", {6, 10}, 1234}}));
@@ -1518,7 +1516,7 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
   EXPECT_EQ(Game::Program().DrainCounter, 100);
 
   // A second notification of the same message still leaves the counter at 100.
-  Game::Program().DrainCounter = 100;
+  m_Game.Program.DrainCounter = 100;
   NotifyMainForm(9, 3, -1);
   EXPECT_EQ(Game::Program().DrainCounter, 100);
   EXPECT_EQ(shown.got.back(), (Got{"FScore", {9, 3}, -1}));
@@ -1527,9 +1525,9 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
 TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
   Game::TFMain main;
   Game::InstallMainWindowSeams(main);
-  Game::Frame().FormsCreated = true;
+  m_Game.Frame.FormsCreated = true;
   Recorder other("FScore");
-  Game::Program().DrainCounter = 42;
+  m_Game.Program.DrainCounter = 42;
   PostNotifyMainForm(0, 15, 0);
   PostNotifyMainForm(6, 6, 7);
   EXPECT_TRUE(other.got.empty());
@@ -1560,7 +1558,7 @@ class Deleter : public QWidget {
 TEST_F(NotifyTest, AWindowDeletedByAHandlerIsSkipped) {
   Game::TFMain main;
   Game::InstallMainWindowSeams(main);
-  Game::Frame().FormsCreated = true;
+  m_Game.Frame.FormsCreated = true;
   // The first to subscribe deletes the second, whose handler must then not run
   // (the sanitizer reports any use of the deleted window).
   QPointer<Deleter> a = new Deleter("FFind"), b = new Deleter("FScore");
@@ -1577,13 +1575,13 @@ TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
   {
     Game::TFMain main;
     Game::InstallMainWindowSeams(main);
-    Game::Frame().FormsCreated = true;
+    m_Game.Frame.FormsCreated = true;
     other = std::make_unique<Recorder>("FScore");
     NotifyMainForm(6, 1, 0);
     EXPECT_EQ(other->got.size(), 1u);
   }
   EXPECT_EQ(Game::Frame().FMain, nullptr);
-  Game::Program().DrainCounter = 1;
+  m_Game.Program.DrainCounter = 1;
   NotifyMainForm(6, 1, 0);
   EXPECT_EQ(other->got.size(), 1u);
   EXPECT_EQ(Game::Program().DrainCounter, 1);

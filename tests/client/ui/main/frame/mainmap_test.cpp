@@ -840,7 +840,7 @@ TEST_F(MainMap, AGeneratedGalaxyCanBeClickedThroughAndDragged) {
   main->bnScannerCmd->setChecked(true);
   main->bnScannerCmdClick();
   main->ApplyZoom(7);
-  Server().UniverseState |= usRedrawMap;
+  m_Game.Server.UniverseState |= usRedrawMap;
   main->IdleLoop().Step();
 
   // A click on a planet focuses it and the status bar names it.

@@ -31,6 +31,7 @@
 #include "client/ui/main/map/maplinks.h"
 #include "client/ui/main/map/mappaths.h"
 #include "client/ui/main/map/starmap.h"
+#include "support/freshgame.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
@@ -38,7 +39,7 @@
 namespace TestSupport {
 
 // False when the folder could not be laid out or the game's constants not derived.
-inline bool PrepareSmallGame(const std::string& root, const std::string& controls) {
+inline bool PrepareSmallGame(TFreshGame& game, const std::string& root, const std::string& controls) {
   using namespace Game;
   std::filesystem::create_directories(root + "/TEXT/ENG");
   std::filesystem::create_directories(root + "/DATA/G");
@@ -49,13 +50,14 @@ inline bool PrepareSmallGame(const std::string& root, const std::string& control
   MainFormPlacement = {0, 10, 10, 1000, 700};
   CommonSets = 0;
   ResetServerParams();
-  Server().ServerParams.UniverseSize = 10;
-  Server().ServerParams.UnitsPerYear = 600;
-  Server().ServerParams.SectorCount = 100;
-  Server().ServerParams.MapScale = 1;
+  TServerParams& params = game.Server.ServerParams;
+  params.UniverseSize = 10;
+  params.UnitsPerYear = 600;
+  params.SectorCount = 100;
+  params.MapScale = 1;
   const uint32_t units[6] = {1, 2, 5, 10, 50, 600};
-  std::copy(units, units + 6, Server().ServerParams.TimeUnits);
-  Server().ServerParams.ModelTime = 6000;
+  std::copy(units, units + 6, params.TimeUnits);
+  params.ModelTime = 6000;
   if (!DeriveGameConstants()) return false;
   InstallWorldClasses();
   DefaultWorldPlayers().Clear();
@@ -65,36 +67,34 @@ inline bool PrepareSmallGame(const std::string& root, const std::string& control
   SetWorldPlayers(nullptr);
   ResetWorldView();
   // The map draws the live model, as the program start has it do.
-  MapState().MapRoutes = &WorldMapRoutes();
-  MapState().PlayerColorHook = WorldPlayerColor;
+  game.Map.MapRoutes = &WorldMapRoutes();
+  game.Map.PlayerColorHook = WorldPlayerColor;
   return true;
 }
 
 // Ends a small game as the window tests hold it: the window first, then the
 // session without saving, whose model owns the database and the deleted list.
 template <class M, class G, class D, class B, class V>
-void EndSmallGame(M& main, G& game, D& deleted, B& db, V& view) {
+void EndSmallGame(Game::TServerState& server, M& main, G& game, D& deleted, B& db, V& view) {
   Game::ForgetFocusPoint();
   Game::ResetWorldView();
   main.reset();
-  Game::Server().UniverseState = Game::usDatabaseClean;
+  server.UniverseState = Game::usDatabaseClean;
   deleted.release();
   db.release();
   game.reset();
   view.reset();
-  Game::Server().UniverseState = 0;
-  Game::MapState().PlayerColorHook = nullptr;
 }
 
 // Shows a main window made by a test as the start-up leaves it: shown, its
 // events handled, its own timers stopped (they would run passes at the test's
 // clock), and every window of the start-up marked as made.
 template <class M>
-void ShowMainWindow(M& main) {
+void ShowMainWindow(M& main, Game::TMainFrameState& frame) {
   main.show();
   QApplication::processEvents();
   for (QTimer* t : main.template findChildren<QTimer*>()) t->stop();
-  Game::Frame().FormsCreated = true;
+  frame.FormsCreated = true;
 }
 
 // The fixture of the tests that drive the real main window (M: TFMain or a
@@ -103,14 +103,14 @@ void ShowMainWindow(M& main) {
 // window with its seams installed and shows it (beforeShow runs on the made
 // window first); OpenGame starts the game session on the scripted server over
 // that database and marks the game loaded; ShowGame resets the view to the
-// game at the largest zoom.
+// game at the largest zoom. A test sets its game's state through m_Game.
 template <class M = Game::TFMain>
 class SmallGameWindow : public QtAppTest {
  protected:
   void OpenWindow(const std::string& controls, const std::function<void()>& beforeShow = {}) {
     root = temp.Path();
-    ASSERT_TRUE(PrepareSmallGame(root, controls));
-    Game::Server().UniverseState = 0;
+    ASSERT_TRUE(PrepareSmallGame(m_Game, root, controls));
+    m_Game.Server.UniverseState = 0;
     deleted = std::make_unique<Game::TDeletedObjects>();
     db = std::make_unique<Game::TObjects>();
     view = std::make_unique<Game::TBackBuffer>();
@@ -118,23 +118,20 @@ class SmallGameWindow : public QtAppTest {
     Game::InstallMainWindowSeams(*main);
     ASSERT_TRUE(main->Created());
     if (beforeShow) beforeShow();
-    ShowMainWindow(*main);
+    ShowMainWindow(*main, m_Game.Frame);
   }
   void OpenGame() {
-    game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
+    game = std::make_unique<MainTestSupport::TestGame>(m_Game, root, root + "/DATA/G");
     // The world reads the players set up above, not a players model.
     Game::SetWorldPlayers(nullptr);
     new Game::TUniverse(game->entry, true, game->model);
-    Game::Server().UniverseState |= Game::usLoaded;
+    m_Game.Server.UniverseState |= Game::usLoaded;
   }
   void ShowGame() {
     main->ResetMainView(1);
     main->ApplyZoom(11);
   }
-  void TearDown() override {
-    EndSmallGame(main, game, deleted, db, view);
-    Game::ResetServerParams();
-  }
+  void TearDown() override { EndSmallGame(m_Game.Server, main, game, deleted, db, view); }
 
   // Places a new object of the owner at the point in the database.
   template <class T>
@@ -146,6 +143,9 @@ class SmallGameWindow : public QtAppTest {
     return object;
   }
 
+  // First, so that all below is made in it and gone before it; a fixture
+  // derived from this one sets its game up here too.
+  TFreshGame m_Game;
   // The model's notices reach the window as in the running program.
   MainTestSupport::MainWindowNotices notices;
   TempDir temp;

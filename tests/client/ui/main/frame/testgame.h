@@ -25,6 +25,7 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "orvane/sessionseams.h"
+#include "support/freshgame.h"
 #include "support/galaxy.h"
 #include "support/scriptserver.h"
 #include "support/wait.h"
@@ -34,7 +35,9 @@ namespace MainTestSupport {
 class TestGame {
  public:
   // root is the program folder (RootPath); the game's own files go to folder.
-  TestGame(const std::string& root, const std::string& folder) : m_Root(root), m_Folder(folder) {
+  // The session's secrets and own player are set in the test's game.
+  TestGame(TestSupport::TFreshGame& game, const std::string& root, const std::string& folder)
+      : m_Root(root), m_Folder(folder) {
     namespace fs = std::filesystem;
     const std::string source = ORVANE_SOURCE_DIR;
     fs::create_directories(root + "/TEXT/ENG");
@@ -43,9 +46,9 @@ class TestGame {
     const auto copy = fs::copy_options::overwrite_existing;
     fs::copy_file(source + "/data/TEXT/ENG/TECHNLGY.TXT", root + "/TEXT/ENG/TECHNLGY.TXT", copy);
     fs::copy_file(source + "/data/TEXT/PLANET.TXT", root + "/TEXT/PLANET.TXT", copy);
-    Game::Program().ProtectSecretHook = SessionTest::FakeProtect;
-    Game::Program().UnprotectSecretHook = SessionTest::FakeUnprotect;
-    Game::PlayerState().SelfNumber = 1;
+    game.Program.ProtectSecretHook = SessionTest::FakeProtect;
+    game.Program.UnprotectSecretHook = SessionTest::FakeUnprotect;
+    game.PlayerState.SelfNumber = 1;
     entry = new Game::TIServer("Srv");
     Game::TServerInfo info;
     info.Generation = galaxy.generation;

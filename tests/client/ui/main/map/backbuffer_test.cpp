@@ -26,7 +26,7 @@ TEST_F(Map, ZoomTableFollowsTheLightYearAndTheMapScale) {
   view->SetZoom(12);  // ignored
   EXPECT_EQ(IdxZoom, 6);
   // A server without a map scale leaves the zooms that would divide by it empty.
-  Server().ServerParams.MapScale = 0;
+  m_Game.Server.ServerParams.MapScale = 0;
   view->EndIntro();
   EXPECT_EQ(view->ZoomTable[3], 0.0);
   EXPECT_DOUBLE_EQ(view->ZoomTable[11], 60.0);
@@ -133,7 +133,7 @@ TEST_F(Map, DraggingMovesTheViewWithTheMouse) {
 TEST_F(Map, ZoomKeepsAVisibleFocusInTheMiddleOnlyUnderAutoFocus) {
   Show(6, 5000, 5000);
   TDeepSpace focus(5100, 5050);
-  Game::World().MapFocus = &focus;
+  m_Game.World.MapFocus = &focus;
   for (uint32_t sets : {0u, 1u}) {
     Show(6, 5000, 5000);
     CommonSets = sets;
@@ -150,11 +150,12 @@ TEST_F(Map, ZoomKeepsAVisibleFocusInTheMiddleOnlyUnderAutoFocus) {
     }
     EXPECT_EQ(Game::World().MapFocus, &focus);  // the focus itself stays
   }
-  Game::World().MapFocus = nullptr;
+  m_Game.World.MapFocus = nullptr;
 }
 
 TEST(ClipLine, Cases) {
-  MapState().ClipBounds = {0, 99, 0, 49};
+  TestSupport::TFreshGame game;
+  game.Map.ClipBounds = {0, 99, 0, 49};
   struct Case {
     QPoint a, b;
     int result;
@@ -192,7 +193,7 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
   view->PaintScanner();
   const QImage clean = view->Screen().copy();
   TDeepSpace focus(5000, 5000);
-  Game::World().MapFocus = &focus;
+  m_Game.World.MapFocus = &focus;
   const QPoint p = MapToPixel(focus.Position);
 
   view->DrawFocusMarker(true);
@@ -204,7 +205,7 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
 
   ProbeObject* own = Probe(otFleet, 1, 5000, 5000, Platform::clWhite);
   WorldHost().SelectOwnObject(own, false);
-  Game::World().MapFocus = &focus;
+  m_Game.World.MapFocus = &focus;
   view->DrawFocusMarker(true);
   EXPECT_EQ(MapState().FocusMarkerRect, Platform::WinRect(p.x() - 6, p.y() + 10, p.x() + 7, p.y() + 24));
   view->DrawFocusMarker(false);
@@ -212,11 +213,11 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
 
   // A focus outside the drawn rectangle draws nothing.
   TDeepSpace away(100, 100);
-  Game::World().MapFocus = &away;
+  m_Game.World.MapFocus = &away;
   view->DrawFocusMarker(true);
   EXPECT_EQ(view->Screen(), clean);
   WorldHost().SelectOwnObject(nullptr, false);
-  Game::World().MapFocus = nullptr;
+  m_Game.World.MapFocus = nullptr;
 }
 
 // What the paint box is asked to show of the focus marker: the place it
@@ -238,7 +239,7 @@ TEST_F(Map, TheFocusMarkerShowsThePlaceItLeavesAndThePlaceItTakes) {
   const QPoint p = MapToPixel(first.Position);
   ScreenToUniverse(second.Position, p.x() + 40, p.y() + 30);
   const auto shown = [&](TObject& focus, bool on) {
-    Game::World().MapFocus = &focus;
+    m_Game.World.MapFocus = &focus;
     box.painted = QRegion();
     view->DrawFocusMarker(on);
     QApplication::processEvents();
@@ -253,7 +254,7 @@ TEST_F(Map, TheFocusMarkerShowsThePlaceItLeavesAndThePlaceItTakes) {
   EXPECT_EQ(moved, QRegion(at) + QRegion(MapState().FocusMarkerRect));
   EXPECT_EQ(view->Screen().copy(at), view->Bitmap().copy(at));
   view->SetControls(nullptr, nullptr, nullptr, nullptr);
-  Game::World().MapFocus = nullptr;
+  m_Game.World.MapFocus = nullptr;
 }
 
 }  // namespace

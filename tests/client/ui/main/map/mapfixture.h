@@ -29,6 +29,7 @@
 #include "client/ui/main/map/mappaths.h"
 #include "client/ui/main/map/markerdraw.h"
 #include "client/ui/main/map/starmap.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 #include "support/worldsetup.h"
 
@@ -98,7 +99,6 @@ class Map : public TestSupport::QtAppTest {
     SetWorldPlayers(nullptr);
     ResetWorldView();
     SetDefaultInterfaceSettings();
-    Server().UniverseState = 0;
     savedCommonSets = CommonSets;
     CommonSets = 0;
     SetProgramFolder(ORVANE_PROGRAM_DIR);
@@ -108,21 +108,18 @@ class Map : public TestSupport::QtAppTest {
     SetDefaultInterfaceSettings();
     ASSERT_TRUE(view->LoadPictures());
     view->SetPaintBoxSize(400, 300);
-    Game::World().MapSession = &session;
-    MapState().MapRoutes = &WorldMapRoutes();
-    MapState().PlayerColorHook = WorldPlayerColor;
+    m_Game.World.MapSession = &session;
+    m_Game.Map.MapRoutes = &WorldMapRoutes();
+    m_Game.Map.PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
   }
   void TearDown() override {
-    Game::World().MapSession = nullptr;
-    MapState().PlayerColorHook = nullptr;
     ResetWorldView();
     view.reset();
     db.reset();
     deleted.reset();
     CommonSets = savedCommonSets;
     SetProgramFolder("");
-    ResetServerParams();
   }
 
   // Puts an object into the world; the database owns it from then on.
@@ -152,6 +149,9 @@ class Map : public TestSupport::QtAppTest {
     return Platform::FromQRgb(image.pixel(p)) & 0xFFFFFF;
   }
 
+  // First: the world, the back buffer and the session below live in it; a
+  // test sets its game up here.
+  TestSupport::TFreshGame m_Game;
   uint32_t savedCommonSets = 0;
   CountingSession session;
   std::unique_ptr<TDeletedObjects> deleted;

@@ -37,6 +37,7 @@
 #include "client/ui/main/map/markerdraw.h"
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/starmap.h"
+#include "support/freshgame.h"
 #include "support/paintedarea.h"
 #include "support/qtapp.h"
 
@@ -48,14 +49,18 @@ using TestSupport::DemoModel;
 
 class ViewSession : public TMapSession {
  public:
+  explicit ViewSession(TServerState& server) : m_Server(server) {}
   TRect ViewRect() const override { return view; }
   void SetViewRect(const TRect& rect) override {
     view = rect;
     SetMapViewRect(rect);
-    Server().UniverseState |= usRedrawMap;
+    m_Server.UniverseState |= usRedrawMap;
   }
   void RefreshScanner() override { PaintStarMap(); }
   TRect view = {0, 0, -1, -1};
+
+ private:
+  TServerState& m_Server;
 };
 
 class MovedPicture : public TestSupport::QtAppTest {
@@ -66,7 +71,7 @@ class MovedPicture : public TestSupport::QtAppTest {
   void SetUp() override {
     ASSERT_EQ("", model.LogIn(galaxy));
     AddLongLines();
-    Server().UniverseState = 0;
+    m_Game.Server.UniverseState = 0;
     savedCommonSets = CommonSets;
     CommonSets = 0;
     SetProgramFolder(ORVANE_PROGRAM_DIR);
@@ -74,9 +79,9 @@ class MovedPicture : public TestSupport::QtAppTest {
     SetDefaultInterfaceSettings();
     ASSERT_TRUE(view->LoadPictures());
     view->SetPaintBoxSize(400, 300);
-    Game::World().MapSession = &session;
-    MapState().MapRoutes = &WorldMapRoutes();
-    MapState().PlayerColorHook = WorldPlayerColor;
+    m_Game.World.MapSession = &session;
+    m_Game.Map.MapRoutes = &WorldMapRoutes();
+    m_Game.Map.PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
     // Every layer: the defaults with the grid's labels (every 500 light years).
     GreedStep = 100;
@@ -84,22 +89,16 @@ class MovedPicture : public TestSupport::QtAppTest {
     // whose planet lies just outside the view still reaches into it.
     uint32_t last = 0;
     for (const DemoGalaxy::Planet& p : galaxy.Planets()) last = std::max(last, p.id);
-    Game::World().PlanetNames.clear();
+    m_Game.World.PlanetNames.clear();
     for (uint32_t n = 0; n <= last; ++n)
-      Game::World().PlanetNames.emplace_back(
+      m_Game.World.PlanetNames.emplace_back(
           (std::string(n % 7 == 0 ? "The far and wide Nebula of " : "P") + std::to_string(n)).c_str());
   }
   void TearDown() override {
     PassObjects.ReadAhead = true;
-    Game::World().MapSession = nullptr;
-    MapState().PlayerColorHook = nullptr;
-    Game::World().MapFocus = nullptr;
-    Game::World().SelectedObject = nullptr;
     view.reset();
     CommonSets = savedCommonSets;
     SetProgramFolder("");
-    Server().UniverseState = 0;
-    Game::World().PlanetNames.clear();
   }
 
   // Markers of the player that cross the galaxy: a dashed line with both
@@ -140,7 +139,7 @@ class MovedPicture : public TestSupport::QtAppTest {
   bool SelectAnOwnPlanet() {
     for (const DemoGalaxy::Planet& p : galaxy.Planets())
       if (p.state == DemoGalaxy::Own) {
-        Game::World().SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
+        m_Game.World.SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
         break;
       }
     return Game::World().SelectedObject != nullptr;
@@ -244,11 +243,13 @@ class MovedPicture : public TestSupport::QtAppTest {
     return static_cast<int>((horizontal ? view->Origin.x : view->Origin.y) / view->ScrollUnit);
   }
 
+  // First: the model, the back buffer and the session below live in it.
+  TestSupport::TFreshGame m_Game;
   const DemoGalaxy galaxy;
   TestSupport::CapturedReports reports;
   DemoModel model;
   std::unique_ptr<TBackBuffer> view;
-  ViewSession session;
+  ViewSession session{m_Game.Server};
   uint32_t savedCommonSets = 0;
   int extra = 0;
 };
@@ -363,7 +364,7 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
     // A new size keeps the focus in the middle: the view moves onto it first
     // (the focus is part of what the picture shows, so it is set before the
     // picture is drawn).
-    Game::World().MapFocus = Game::World().SelectedObject;
+    m_Game.World.MapFocus = m_Game.World.SelectedObject;
     Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
     view->Recenter();
     PaintStarMap();
@@ -393,7 +394,7 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
   EXPECT_EQ(columns, 2 * (kMarkOverhang + 1));
   EXPECT_EQ(Difference(), "");
   // With another redraw waiting the new size waits for it, drawn whole.
-  Server().UniverseState |= usRedrawMap;
+  m_Game.Server.UniverseState |= usRedrawMap;
   const uint32_t moved = view->MovedPictures;
   view->SetPaintBoxSize(640, 300);
   view->Recenter();
@@ -431,7 +432,7 @@ TEST_F(MovedPicture, ThePaintBoxMovesWhatItShowsWithThePicture) {
     return PixelsDiffer(grab, view->Screen().copy(box->rect()));
   };
   for (const uint32_t zoom : {4u, 7u, 11u}) {
-    Game::World().MapFocus = Game::World().SelectedObject;
+    m_Game.World.MapFocus = m_Game.World.SelectedObject;
     box->setGeometry(0, 0, 640, 300);
     Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
     view->Recenter();
@@ -525,7 +526,7 @@ TEST_F(LargeGalaxyPicture, TheCommandAreaShownOrHiddenDrawsOnlyWhatChanged) {
     view->SetDrawThreads(threads);
     for (const int32_t zoom : {3, 6, 9}) {
       view->SetPaintBoxSize(kWide, kHigh);
-      Game::World().MapFocus = Game::World().SelectedObject;
+      m_Game.World.MapFocus = m_Game.World.SelectedObject;
       Show(zoom, home.x, home.y);
       view->Recenter();
       PaintStarMap();
@@ -576,7 +577,7 @@ TEST_F(MovedPicture, AnythingElseThatChangedGetsAWholeRedraw) {
   };
   EXPECT_TRUE(scroll());
   // A redraw asked for before the scroll (a message, a window): the whole view.
-  Server().UniverseState |= usRedrawMap;
+  m_Game.Server.UniverseState |= usRedrawMap;
   EXPECT_FALSE(scroll());
   // An object changed without asking (outside the view): the whole view.
   ++model.objects->Changes;
@@ -585,10 +586,10 @@ TEST_F(MovedPicture, AnythingElseThatChangedGetsAWholeRedraw) {
   DrawFlags ^= dfShipCounts;
   EXPECT_FALSE(scroll());
   // The focus highlight's diagonals run to the view's corners.
-  MapState().FocusHighlight = 1;
+  m_Game.Map.FocusHighlight = 1;
   EXPECT_FALSE(scroll());
   // Let go, the diagonals leave the picture with one whole redraw.
-  MapState().FocusHighlight = 0;
+  m_Game.Map.FocusHighlight = 0;
   EXPECT_FALSE(scroll());
   EXPECT_TRUE(scroll());
   EXPECT_EQ(Difference(), "");

@@ -156,7 +156,7 @@ TEST_F(Map, GridCellsAreLabelledOnlyAtFiveHundredLightYears) {
 
 TEST_F(Map, PlanetNamesAppearFromZoomThree) {
   DrawFlags = 1 | 0x200;
-  Game::World().PlanetNames = {"", "Terra"};
+  m_Game.World.PlanetNames = {"", "Terra"};
   auto* planet = new TPlanet;
   planet->Object.IdName = 1;
   planet->Position = {5000, 5000};
@@ -169,7 +169,7 @@ TEST_F(Map, PlanetNamesAppearFromZoomThree) {
     if (zoom <= 2) EXPECT_EQ(lit, 0) << zoom;
     else EXPECT_GT(lit, 0) << zoom;
   }
-  Game::World().PlanetNames.clear();
+  m_Game.World.PlanetNames.clear();
 }
 
 TEST_F(Map, FleetsOnOneSpotShowOneSummedCount) {
@@ -295,7 +295,7 @@ TEST_F(Map, AFocusedForeignMoverShowsItsCourseUnlessItIsUnderSixPixels) {
   wormhole->Warp = 0;     // 10 units per time unit
   wormhole->Heading = 0;  // to the right
   Place(wormhole);
-  Game::World().MapFocus = wormhole;
+  m_Game.World.MapFocus = wormhole;
   const auto red = [](TColor c) { return c == kRed; };
   Show(6, 5000, 5000);  // 10 units = 1.8 pixels: 5 units of time make 5 pixels
   QPoint p = MapToPixel(wormhole->Position);
@@ -305,7 +305,7 @@ TEST_F(Map, AFocusedForeignMoverShowsItsCourseUnlessItIsUnderSixPixels) {
   const QImage image = Render();
   EXPECT_EQ(At(image, p + QPoint(15, 0)), kRed);   // forward
   EXPECT_EQ(At(image, p + QPoint(-15, 0)), kRed);  // and back, with the tail
-  Game::World().MapFocus = nullptr;
+  m_Game.World.MapFocus = nullptr;
 }
 
 class EmptyRoutes : public TMapRoutes {
@@ -366,7 +366,7 @@ TEST_F(Map, OwnPlanetsShowTheirRouteAndMassDriverTargetWithArrows) {
 TEST_F(Map, OwnPlanetsWithoutTheirBuildingAreReportedOncePerSession) {
   TestSupport::CapturedReports reports;
   EmptyRoutes routes;
-  MapState().MapRoutes = &routes;
+  m_Game.Map.MapRoutes = &routes;
   DrawFlags = 1 | 0x100;
   Show(6, 5000, 5000);
   Probe(otPlanet, 1, 5000, 5000, 0)->Object.IdName = 17;

@@ -65,7 +65,7 @@ TEST_F(BattlePanels, TheViewButtonDoesNothingWithoutTheBattlesRecordFile) {
   TBattlePanel bt(panel.get());
   TBattle battle;
   battle.Object.IdName = 424242;
-  Game::World().MapFocus = &battle;
+  m_Game.World.MapFocus = &battle;
   bt.bnViewClick();
   EXPECT_EQ(viewer.opened, 0);
   SetBattleViewerLink(nullptr);

@@ -86,7 +86,7 @@ TEST_F(FleetPanel, AnOwnFleetShowsGaugesAndTaskLineAndAnAlienOneOnlyItsFigures) 
   transport->Cargo[3] = {1, 0};
   fleet.WayPoints[1].SetTask(transport);
   // Two ships of a design with 200mg of fuel and 100kT of hold each.
-  Server().ServerParams.MaxPlayers = 8;
+  m_Game.Server.ServerParams.MaxPlayers = 8;
   auto players = std::make_unique<TPlayers>(nullptr);
   auto self = std::make_unique<TSelfPlayer>();
   self->Number = 1;
@@ -171,7 +171,7 @@ TEST_F(FleetPanel, AnInterceptThatLostItsTargetShowsQuestionMarks) {
 // menu, each name as it is: its '&' marks no shortcut, and a click on it
 // previews that design.
 TEST_F(FleetPanel, TheCompositionMenuNamesTheDesignsAsTheyAre) {
-  Server().ServerParams.MaxPlayers = 8;
+  m_Game.Server.ServerParams.MaxPlayers = 8;
   auto players = std::make_unique<TPlayers>(nullptr);
   auto self = std::make_unique<TSelfPlayer>();
   self->Number = 1;
@@ -195,7 +195,7 @@ TEST_F(FleetPanel, TheCompositionMenuNamesTheDesignsAsTheyAre) {
     TSummaryPanelLinks* previous;
     std::vector<int> designs;
   } previewed;
-  Game::World().MapFocus = &fleet;
+  m_Game.World.MapFocus = &fleet;
   ft->PictureMouseDown(Qt::RightButton, QPoint(10, 10));
   std::vector<std::string> items;
   for (QAction* item : menu.actions()) {

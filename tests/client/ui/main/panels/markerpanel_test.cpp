@@ -174,7 +174,7 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
   EXPECT_TRUE(panel->bnSave->isEnabled());
   EXPECT_TRUE(panel->bnCancel->isEnabled());
 
-  Server().UniverseState |= usDatabaseClean;
+  m_Game.Server.UniverseState |= usDatabaseClean;
   panel->bnSave->click();
   ASSERT_EQ(sent.blocks.size(), 1u);
   const std::vector<uint8_t>& b = sent.blocks[0];
@@ -417,7 +417,7 @@ TEST_F(MarkerPanelTest, TheMemoIsSavedOnlyWhenChangedAndMarksTheDatabase) {
     bool changed;
   } steps[] = {{"", false}, {"Rich\nore", true}, {"Rich\nore", false}, {"", true}};
   for (const auto& step : steps) {
-    Server().UniverseState |= usDatabaseClean;
+    m_Game.Server.UniverseState |= usDatabaseClean;
     main->notices.clear();
     QTimer::singleShot(0, [&step] {
       auto* dialog = dynamic_cast<TFMemo*>(QApplication::activeModalWidget());

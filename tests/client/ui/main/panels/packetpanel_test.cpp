@@ -83,7 +83,7 @@ TEST_F(PacketPanel, AClickOnTheTargetFocusesIt) {
     EXPECT_FALSE(centre);
   };
   mp->ShowObject(&packet);
-  Game::World().MapFocus = &packet;
+  m_Game.World.MapFocus = &packet;
   Click(mp->vTarget);
   ASSERT_EQ(focused.size(), 1u);
   EXPECT_EQ(focused[0], &target);

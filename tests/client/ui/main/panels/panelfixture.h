@@ -19,6 +19,7 @@
 #include "client/model/world/base/worldplayers.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ini/inifile.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
@@ -28,10 +29,9 @@ class Fixture : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
     using namespace Game;
-    ResetServerParams();
-    Server().ServerParams.UnitsPerYear = 1000;
+    m_Game.Server.ServerParams.UnitsPerYear = 1000;
     const uint32_t units[6] = {1, 1, 1, 4, 120, 1000};
-    std::copy(units, units + 6, Server().ServerParams.TimeUnits);
+    std::copy(units, units + 6, m_Game.Server.ServerParams.TimeUnits);
     DefaultWorldPlayers().Clear();
     DefaultWorldPlayers().Self = 1;
     DefaultWorldPlayers().Set(1, "Self");
@@ -48,14 +48,15 @@ class Fixture : public TestSupport::QtAppTest {
   }
   void TearDown() override {
     using namespace Game;
-    Game::World().MapFocus = nullptr;
+    // A test's focus may be an object of its own, gone by now: the panels
+    // must not find it while they go.
+    m_Game.World.MapFocus = nullptr;
     panel.reset();
     for (auto& l : lblWayPointWarpF) l = "";
     for (auto& l : lblMineralF) l = "";
     TechnologyLabels[tlNone] = "";
     lblTimeRT = "";
     DefaultWorldPlayers().Clear();
-    ResetServerParams();
   }
 
   // "CONTROLS.TXT" with the given text, for a panel's text hook.
@@ -81,6 +82,9 @@ class Fixture : public TestSupport::QtAppTest {
     QApplication::sendEvent(w, &release);
   }
 
+  // First: the panels are made in it and gone before it; a test sets its
+  // game up here.
+  TestSupport::TFreshGame m_Game;
   TestSupport::TempDir temp;
   std::unique_ptr<QWidget> panel;
 };

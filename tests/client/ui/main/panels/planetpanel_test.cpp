@@ -24,7 +24,7 @@ class PlanetPanel : public PanelTest::Fixture {
   void SetUp() override {
     Fixture::SetUp();
     self = std::make_unique<TSelfPlayer>();
-    PlayerState().SelfPlayer = self.get();
+    m_Game.PlayerState.SelfPlayer = self.get();
     for (int i = 0; i < 3; ++i) {
       self->EnvMin[i] = 20;
       self->EnvMax[i] = 80;
@@ -50,7 +50,6 @@ class PlanetPanel : public PanelTest::Fixture {
     pt.reset();
     self.reset();
     MnrScale = 1000;
-    Server().UniverseState = 0;
     Fixture::TearDown();
   }
   std::unique_ptr<TSelfPlayer> self;
@@ -144,7 +143,7 @@ TEST_F(PlanetPanel, AnImmuneParameterHasNoWindowAndNoReach) {
 
 TEST_F(PlanetPanel, TheScaleRowsReachTheBarsAndTheMapOnlyWhenTheyChange) {
   MnrScale = 1000;
-  Server().UniverseState = usLoaded;
+  m_Game.Server.UniverseState = usLoaded;
   pt->SetScale(2);
   EXPECT_EQ(Server().UniverseState & usRedrawMap, 0);
   pt->SetScale(0);

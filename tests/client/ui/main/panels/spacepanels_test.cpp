@@ -34,7 +34,7 @@ TEST_F(SpacePanels, AWormholeShowsItsSpeedAndItsExitAndAClickOnTheExitFocusesIt)
   Shot();
   EXPECT_EQ(gt.vSpeed->text(), "9ly/year");
   EXPECT_EQ(gt.vTransition->text(), "unknown");
-  Game::World().MapFocus = &a;
+  m_Game.World.MapFocus = &a;
   Click(gt.vTransition);
   EXPECT_TRUE(focused.empty());
 

@@ -25,7 +25,7 @@ class StarbasePanel : public PanelTest::Fixture {
  protected:
   void SetUp() override {
     Fixture::SetUp();
-    Server().ServerParams.MaxPlayers = 8;
+    m_Game.Server.ServerParams.MaxPlayers = 8;
     players = std::make_unique<TPlayers>(nullptr);
     auto self = std::make_unique<TSelfPlayer>();
     self->Number = 1;
@@ -43,7 +43,7 @@ class StarbasePanel : public PanelTest::Fixture {
     planet.StarBase->Design = 3;
     planet.StarBase->Value = 150;
     planet.StarBase->MDWarp = 6;
-    Game::World().MapFocus = &planet;
+    m_Game.World.MapFocus = &planet;
   }
   void TearDown() override {
     sb.reset();

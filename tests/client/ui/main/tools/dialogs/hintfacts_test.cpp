@@ -20,7 +20,7 @@ class HintFacts : public Map {
  protected:
   void SetUp() override {
     Map::SetUp();
-    Server().ServerParams.MaxPlayers = 4;
+    m_Game.Server.ServerParams.MaxPlayers = 4;
     players = std::make_unique<TPlayers>(nullptr);
     auto self = std::make_unique<TSelfPlayer>();
     self->Number = 1;
@@ -42,7 +42,7 @@ class HintFacts : public Map {
     ally->Designs.SetDesign(0, std::move(scout));
     players->SetPlayer(std::move(ally));
     InstallPlayersLink();
-    Game::World().PlanetNames = {"", "Vega"};
+    m_Game.World.PlanetNames = {"", "Vega"};
     lblPlayerRelationF[4] = "Allied";
     t.SOPopul = "%s: %u people.";
     t.OSupport = "Room for %2$d.";  // unfit: the built-in text stands in
@@ -55,7 +55,6 @@ class HintFacts : public Map {
   }
   void TearDown() override {
     lblPlayerRelationF[4] = "";
-    Game::World().PlanetNames.clear();
     RemovePlayersLink();
     players.reset();
     Map::TearDown();

@@ -31,6 +31,7 @@
 #include "client/ui/main/tools/filters/stppath.h"
 #include "client/ui/main/tools/filters/stpselffleets.h"
 #include "support/commandcapture.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -39,11 +40,10 @@ using namespace Game;
 
 class ToolDialogs : public TestSupport::QtAppTest {
  protected:
-  void SetUp() override {
-    SetDefaultInterfaceSettings();
-    Server().UniverseState = 0;
-  }
+  void SetUp() override { SetDefaultInterfaceSettings(); }
   void TearDown() override { SetDefaultInterfaceSettings(); }
+
+  TestSupport::TFreshGame m_Game;
 };
 
 QRadioButton* Radio(QWidget* dialog, const char* name) { return dialog->findChild<QRadioButton*>(name); }
@@ -345,7 +345,7 @@ TEST_F(ToolDialogs, FindTrimsAndUpperCasesTheTextAndTakesTheRaceByKind) {
   find.eName->setText("   ");
   EXPECT_EQ(find.SearchText(), "");
   // No race listed: the own player's; a battle has none; 255 and above count as 0.
-  PlayerState().SelfNumber = 3;
+  m_Game.PlayerState.SelfNumber = 3;
   find.cbObject->setCurrentIndex(0);
   EXPECT_EQ(find.SearchRace(), 3);
   find.cbRace->addItem("Others", 255);
