@@ -98,7 +98,7 @@ class MailStoreTest : public ::testing::Test {
   // opened; false when the opening failed.
   bool Open() {
     store.reset();
-    store = std::make_unique<Game::TUserMail>(Game::Mail(), storeUpcalls);
+    store = std::make_unique<Game::TUserMail>(Game::Mail(), Game::PlayerState(), storeUpcalls);
     return store->OpenMailFiles(true);
   }
 
