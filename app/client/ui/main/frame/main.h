@@ -99,9 +99,8 @@ class TFMain : public QMainWindow,
  public:
   // docked: the windows of its mail and events pages. mail: the game's mail
   // part, whose store's news blinks the action tabs and which the docked
-  // windows are made over (a test's fresh game unless it hands its own); it
-  // must outlive the window.
-  explicit TFMain(QWidget* owner = nullptr, const TDockedWindowFactories& docked = {}, TMailState& mail = Mail());
+  // windows are made over; it must outlive the window.
+  TFMain(QWidget* owner, const TDockedWindowFactories& docked, TMailState& mail);
   ~TFMain() override;
 
   // The services the other windows use (mainservices.h).
