@@ -77,12 +77,13 @@ TMailWindowLinks MailWindowLinks() {
 
 // The mail and events windows the main window docks into its mail and events
 // pages.
-const TDockedWindowFactories kDockedWindows{[](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-                                              return new TMailForm(owner, &main, MailWindowLinks());
-                                            },
-                                            [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-                                              return new TEventsForm(owner, &main, MailWindowLinks());
-                                            }};
+const TDockedWindowFactories kDockedWindows{
+    [](QWidget* owner, TMainServices& main, TMailState& mail) -> TDockedWindow* {
+      return new TMailForm(owner, &main, mail, MailWindowLinks());
+    },
+    [](QWidget* owner, TMainServices& main, TMailState& mail) -> TDockedWindow* {
+      return new TEventsForm(owner, &main, mail, MailWindowLinks());
+    }};
 
 // Objects a crashed end leaves alone: their destructors would save what may be
 // damaged. They stay reachable until the process ends.

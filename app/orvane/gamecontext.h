@@ -56,7 +56,8 @@ struct TStartupHooks;
 // part, and the players model's notices to the windows they concern.
 class TGameUpcalls : public TMailStoreUpcalls {
  public:
-  TGameUpcalls(TStartupWindows& windows, TMailState& mail) : TMailStoreUpcalls(mail), m_Windows(windows) {}
+  TGameUpcalls(TStartupWindows& windows, TMailState& mail, const TPlayersState& players)
+      : TMailStoreUpcalls(mail, players), m_Windows(windows) {}
   // The main window the notices go to: set by the context when it makes the
   // window, null again before the window goes.
   void SetMainWindow(TFMain* main) { m_pMain = main; }
@@ -141,7 +142,7 @@ class TGameContext {
   // The windows made at start that others open or notify.
   TStartupWindows m_StartupWindows;
   TProgramMenuDialogs m_MenuDialogs{m_StartupWindows};
-  TGameUpcalls m_Upcalls{m_StartupWindows, m_Game.Mail};
+  TGameUpcalls m_Upcalls{m_StartupWindows, m_Game.Mail, m_Game.PlayerState};
   TMailStoreParts m_ModelParts{m_Game.PlayerState, m_Upcalls};
   TSessionSeams m_Session{m_Game.PlayerState, &m_ModelParts, &m_Upcalls};
   TWindowDialogs m_Dialogs{m_StartupWindows};

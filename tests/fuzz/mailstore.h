@@ -38,7 +38,7 @@ inline std::string MailGameFolder() {
 
 // A store on the game folder; null when it does not open.
 inline std::unique_ptr<Game::TUserMail> OpenMailStore() {
-  auto store = std::make_unique<Game::TUserMail>(Game::Mail());
+  auto store = std::make_unique<Game::TUserMail>(Game::Mail(), Game::PlayerState());
   if (!store->OpenMailFiles(true)) return nullptr;
   return store;
 }

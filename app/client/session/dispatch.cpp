@@ -214,17 +214,19 @@ bool TUniverse::DispatchServerMessage(const TMessageContext& message) {
       case stObject:
         ok = World().ObjectDatabase != nullptr && World().ObjectDatabase->CachePObj(in, message);
         break;
+      // The players' messages go to the parts the session was handed, and
+      // only while the players those parts hold are there to take them.
       case stPlayer:
-        ok = PlayerState().Players != nullptr && m_Model.Parts != nullptr && m_Model.Parts->PlayerMessage(in, message);
+        ok = m_Model.Parts != nullptr && m_Model.Parts->PlayersExist() && m_Model.Parts->PlayerMessage(in, message);
         break;
       case stDesign:
-        ok = PlayerState().SelfPlayer != nullptr && m_Model.Parts != nullptr && m_Model.Parts->DesignMessage(in);
+        ok = m_Model.Parts != nullptr && m_Model.Parts->SelfPlayerExists() && m_Model.Parts->DesignMessage(in);
         break;
       case stResearch:
         ok = m_Model.Parts != nullptr && m_Model.Parts->ResearchExists() && m_Model.Parts->ResearchMessage(in, message);
         break;
       case stTechnology:
-        ok = PlayerState().SelfPlayer != nullptr && m_Model.Parts != nullptr &&
+        ok = m_Model.Parts != nullptr && m_Model.Parts->SelfPlayerExists() &&
              m_Model.Parts->TechnologyMessage(in, message);
         break;
     }

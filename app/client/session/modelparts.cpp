@@ -28,6 +28,8 @@ bool LoadPlayersRepair(TPlayersState& players, TByteReader& in, bool apply) {
 bool AddSelfPlayer(TPlayersState& players, const RaceRecord& record) {
   return players.Players != nullptr && players.Players->AddSelfPlayer(record);
 }
+bool PlayersExist(TPlayersState& players) { return players.Players != nullptr; }
+bool SelfPlayerExists(TPlayersState& players) { return players.SelfPlayer != nullptr; }
 const char* SelfLanguage(TPlayersState& players) {
   return players.SelfPlayer != nullptr ? players.SelfPlayer->Language : "";
 }

@@ -26,6 +26,8 @@ bool LoadPlayers(TPlayersState& players, TByteReader& in, uint16_t fileVersion);
 bool SavePlayersRepair(TPlayersState& players, TByteWriter& out);
 bool LoadPlayersRepair(TPlayersState& players, TByteReader& in, bool apply);
 bool AddSelfPlayer(TPlayersState& players, const RaceRecord& record);
+bool PlayersExist(TPlayersState& players);
+bool SelfPlayerExists(TPlayersState& players);
 const char* SelfLanguage(TPlayersState& players);
 uint8_t SelfSettings(TPlayersState& players);
 void CreateResearch(TPlayersState& players);
@@ -54,6 +56,11 @@ class TModelParts {
   // Without apply the players' part is read and checked only.
   virtual bool LoadPlayersRepair(TByteReader& in, bool apply) = 0;
   virtual bool AddSelfPlayer(const RaceRecord& record) = 0;
+  // Whether the players model, and the own player, are there: the session
+  // hands a player message on only to the first, a design or technology
+  // message only to the second.
+  virtual bool PlayersExist() = 0;
+  virtual bool SelfPlayerExists() = 0;
   // The own player's language code ("ENG") and its flags (0x80: do not send
   // the visible map region).
   virtual const char* SelfLanguage() = 0;
@@ -101,6 +108,8 @@ class TStandardModelParts : public TModelParts {
     return Parts::LoadPlayersRepair(m_Players, in, apply);
   }
   bool AddSelfPlayer(const RaceRecord& record) override { return Parts::AddSelfPlayer(m_Players, record); }
+  bool PlayersExist() override { return Parts::PlayersExist(m_Players); }
+  bool SelfPlayerExists() override { return Parts::SelfPlayerExists(m_Players); }
   const char* SelfLanguage() override { return Parts::SelfLanguage(m_Players); }
   uint8_t SelfSettings() override { return Parts::SelfSettings(m_Players); }
   void CreateResearch() override { Parts::CreateResearch(m_Players); }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverstate.h"
@@ -151,6 +152,50 @@ TEST_F(Dispatch, MessagesForMissingModelPartsFail) {
     Feed(m);
     EXPECT_FALSE(Game::Session().Universe->DispatchServerMessage({})) << int(m[0]);
     Game::Session().Universe->Received().SkipBlock();
+  }
+}
+
+// The standard parts, saying whether their players are there as the test
+// sets, recording the players' messages they are handed.
+class PlayersThereParts : public TStandardModelParts {
+ public:
+  PlayersThereParts() : TStandardModelParts(PlayerState()) {}
+  bool PlayersExist() override { return playersThere; }
+  bool SelfPlayerExists() override { return playersThere; }
+  bool PlayerMessage(TByteReader& in, const TMessageContext&) override { return Take(stPlayer, in); }
+  bool DesignMessage(TByteReader& in) override { return Take(stDesign, in); }
+  bool TechnologyMessage(TByteReader& in, const TMessageContext&) override { return Take(stTechnology, in); }
+
+  bool playersThere = true;
+  std::vector<uint8_t> handed;
+
+ private:
+  bool Take(uint8_t type, TByteReader& in) {
+    uint8_t byte = 0;
+    handed.push_back(type);
+    return in.U8(byte);
+  }
+};
+
+// Whether the players can take a message is asked of the parts the session
+// was handed, whatever players the installed game holds.
+TEST_F(Dispatch, PlayersMessagesGoOnlyToPartsWhosePlayersAreThere) {
+  auto owned = std::make_unique<PlayersThereParts>();
+  PlayersThereParts& parts = *owned;
+  OpenGameWith(std::move(owned));
+  ASSERT_NE(PlayerState().Players, nullptr);
+  ASSERT_NE(PlayerState().SelfPlayer, nullptr);
+  for (const bool there : {false, true}) {
+    SCOPED_TRACE(there ? "players there" : "no players");
+    parts.playersThere = there;
+    parts.handed.clear();
+    for (const uint8_t type : {stPlayer, stDesign, stTechnology}) {
+      Feed({type, 1});
+      EXPECT_EQ(Game::Session().Universe->DispatchServerMessage({}), there) << int(type);
+      if (!there) Game::Session().Universe->Received().SkipBlock();
+    }
+    EXPECT_EQ(parts.handed, there ? (std::vector<uint8_t>{stPlayer, stDesign, stTechnology}) : std::vector<uint8_t>{});
+    EXPECT_TRUE(Game::Session().Universe->Received().IsEmpty());
   }
 }
 

@@ -9,6 +9,7 @@
 #include "client/foundation/text/gametime.h"
 #include "client/model/mail/mailstate.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/playersstate.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/tablemodels/tablesettings.h"
 
@@ -39,8 +40,8 @@ TTableLayoutDefaults MailDefaults() {
   return d;
 }
 
-TString PlayerName(uint8_t number) {
-  if (PlayerState().Players != nullptr) return PlayerState().Players->PlayerDisplayName(number, false);
+TString PlayerName(uint8_t number, const TPlayersState& players) {
+  if (players.Players != nullptr) return players.Players->PlayerDisplayName(number, false);
   char text[8];
   std::snprintf(text, sizeof text, "#%u", static_cast<unsigned>(number));
   return TString(text);
@@ -48,12 +49,14 @@ TString PlayerName(uint8_t number) {
 
 }  // namespace
 
-TString MailSenderText(uint8_t sender) { return sender == 0 ? TString("[S]") : PlayerName(sender); }
+TString MailSenderText(uint8_t sender, const TPlayersState& players) {
+  return sender == 0 ? TString("[S]") : PlayerName(sender, players);
+}
 
-TString MailReceiverText(uint8_t receiver) {
+TString MailReceiverText(uint8_t receiver, const TPlayersState& players) {
   if (receiver == 0 || receiver == MailBroadcast) return TString("[*]");
   if (receiver == MailToAll) return TString("[A]");
-  return PlayerName(receiver);
+  return PlayerName(receiver, players);
 }
 
 TTableLayout& TMailTable::ClassLayout() {
@@ -126,8 +129,9 @@ TMailTable::TRecord* TMailTable::MakeEventRow(uint32_t n, const bEMsg& event, co
   return row;
 }
 
-TMailTable::TRecord* TMailTable::MakeMailRow(uint32_t n, const bUserMail& mail) {
-  if (Mail().MailFilters.Apply(mail, PlayerState().SelfNumber)) return nullptr;
+TMailTable::TRecord* TMailTable::MakeMailRow(uint32_t n, const bUserMail& mail, TMailFilterU& filters,
+                                             const TPlayersState& players) {
+  if (filters.Apply(mail, players.SelfNumber)) return nullptr;
   auto* row = new TRecord();
   row->CreateCells(mvMail);
   row->Number(mcDate)->Text = FormatGameDate(mail.Time);
@@ -135,9 +139,9 @@ TMailTable::TRecord* TMailTable::MakeMailRow(uint32_t n, const bUserMail& mail) 
   row->Text()->Text = TString(std::string(mail.Text, strnlen(mail.Text, sizeof mail.Text)).c_str());
   row->Text()->RecordNo = n;
   row->Number(mcSender)->Value = mail.Sender;
-  row->Number(mcSender)->Text = MailSenderText(mail.Sender);
+  row->Number(mcSender)->Text = MailSenderText(mail.Sender, players);
   row->Number(mcReceiver)->Value = mail.Receiver;
-  row->Number(mcReceiver)->Text = MailReceiverText(mail.Receiver);
+  row->Number(mcReceiver)->Text = MailReceiverText(mail.Receiver, players);
   row->Read = mail.Read;
   return row;
 }
@@ -154,7 +158,7 @@ void TMailTable::Fill() {
   for (uint32_t n = 1; n <= Mail().MailStore->UserMailCount(); ++n) {
     bUserMail mail;
     if (!Mail().MailStore->ReadUserMail(n, mail)) break;
-    AddRecord(MakeMailRow(n, mail));
+    AddRecord(MakeMailRow(n, mail, Mail().MailFilters, PlayerState()));
   }
 }
 

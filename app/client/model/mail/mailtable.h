@@ -31,6 +31,8 @@ class TIniFile;
 
 namespace Game {
 
+struct TPlayersState;
+
 enum : uint8_t { mvEvents = 0, mvMail = 1 };
 
 // The columns of the two views.
@@ -101,9 +103,11 @@ class TMailTable {
   bool SaveFilterFile() const;
 
   // The row of stored event n or received mail n; null when the current
-  // filter hides it (the filters' counts are kept on the way).
+  // filter hides it (the filters' counts are kept on the way). A mail's row
+  // is filtered by the mail filters given, for the own player of players,
+  // and names its sender and receiver by players' names.
   static TRecord* MakeEventRow(uint32_t n, const bEMsg& event, const std::string& text);
-  static TRecord* MakeMailRow(uint32_t n, const bUserMail& mail);
+  static TRecord* MakeMailRow(uint32_t n, const bUserMail& mail, TMailFilterU& filters, const TPlayersState& players);
 
   // 1-based; 0 none.
   int32_t CurrentRow = 0;
@@ -143,9 +147,9 @@ void LoadMailTableSettings(Platform::TIniFile& ini);
 // then the mail list's.
 void SaveTableAndMailSettings(Platform::TIniFile& ini);
 
-// The receiver text of a mail row: "[*]", "[A]" or the player's name.
-TString MailReceiverText(uint8_t receiver);
-// The sender text: "[S]" for the server, else the player's name.
-TString MailSenderText(uint8_t sender);
+// The receiver text of a mail row: "[*]", "[A]" or the player's name among players.
+TString MailReceiverText(uint8_t receiver, const TPlayersState& players);
+// The sender text: "[S]" for the server, else the player's name among players.
+TString MailSenderText(uint8_t sender, const TPlayersState& players);
 
 }  // namespace Game

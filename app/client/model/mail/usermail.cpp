@@ -20,6 +20,7 @@
 #include "client/model/mail/mailtable.h"
 #include "client/model/mail/mailtemplates.h"
 #include "client/model/players/players/playercommands.h"
+#include "client/model/players/tech/playersstate.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "platform/ini/inifile.h"
@@ -205,7 +206,8 @@ bool ReadEventHeader(TByteReader& in, bEMsg& event) {
   return true;
 }
 
-TUserMail::TUserMail(TMailState& mail, TModelUpcalls* upcalls) : m_Mail(mail), m_pUpcalls(upcalls) {
+TUserMail::TUserMail(TMailState& mail, const TPlayersState& players, TModelUpcalls* upcalls)
+    : m_Mail(mail), m_Players(players), m_pUpcalls(upcalls) {
   m_Mail.MailStore = this;
 }
 
@@ -988,7 +990,7 @@ bool TUserMail::ReadUserMail(uint32_t n, bUserMail& mail) {
 bool TUserMail::AddUserMail(const bUserMail& mail, const TMessageContext& message) {
   if (!m_UMail.IsOpen() || m_UMailReadOnly) return false;
   bUserMail record = mail;
-  const bool fromSelf = mail.Sender == PlayerState().SelfNumber;
+  const bool fromSelf = mail.Sender == m_Players.SelfNumber;
   record.Read = 0;
   record.Text[sizeof record.Text - 1] = 0;
   {
@@ -1008,7 +1010,7 @@ bool TUserMail::AddUserMail(const bUserMail& mail, const TMessageContext& messag
   m_MailThrough = through;
   NewMail = fromSelf ? 0 : 1;
   if (Synchronising()) return true;
-  m_Mail.UserMailTable.InsertSorted(TMailTable::MakeMailRow(m_UMailCount, record));
+  m_Mail.UserMailTable.InsertSorted(TMailTable::MakeMailRow(m_UMailCount, record, m_Mail.MailFilters, m_Players));
   NotifyListChanged(mnMailChanged);
   return true;
 }
@@ -1126,7 +1128,7 @@ bool TUserMail::ClearSent() {
 // --- the session's parts and the model's sinks ---
 
 void TMailStoreUpcalls::CreateMailStore() {
-  if (m_Mail.MailStore == nullptr) new TUserMail(m_Mail, this);
+  if (m_Mail.MailStore == nullptr) new TUserMail(m_Mail, m_Players, this);
 }
 
 void TMailStoreUpcalls::DeleteMailStore() { delete m_Mail.MailStore; }

@@ -89,6 +89,7 @@ constexpr uint32_t SMailRecordSize = 505;
 constexpr uint32_t SentMailTextSize = 500;
 
 struct TMailState;
+struct TPlayersState;
 
 // Target kinds of an event.
 enum : uint8_t { etNone = 0, etObject = 1, etPlayer = 2, etTechnology = 3, etRegion = 4 };
@@ -120,10 +121,12 @@ bool ReadEventHeader(TByteReader& in, bEMsg& event);
 class TUserMail {
  public:
   // Files its rows into mail's event and mail lists (and loads its filter
-  // lists into it), and publishes itself as its MailStore. Tells upcalls
+  // lists into it), and publishes itself as its MailStore. A received mail
+  // whose sender is the own player of players is filed read. Tells upcalls
   // that a list changed and asks it whether a synchronisation runs; with
-  // none it tells nobody and files every row at once.
-  explicit TUserMail(TMailState& mail, TModelUpcalls* upcalls = nullptr);
+  // none it tells nobody and files every row at once. mail and players
+  // outlive the store.
+  TUserMail(TMailState& mail, const TPlayersState& players, TModelUpcalls* upcalls = nullptr);
   // Saves both filter files, clears the filter lists and the mail state's
   // MailStore.
   ~TUserMail();
@@ -253,6 +256,7 @@ class TUserMail {
   void NoteYearly(const bEMsg& event);
 
   TMailState& m_Mail;
+  const TPlayersState& m_Players;
   TModelUpcalls* m_pUpcalls;
   std::string m_Folder;
   TFile m_Events;
@@ -303,11 +307,12 @@ class TUserMail {
 // The model's up-calls as the store answers them: events and mail go to the
 // store of the mail state it is given, while there is one; the notices meant
 // for the windows go nowhere and no synchronisation runs (the game context,
-// which has windows, answers them in its own part). It makes the store, which
-// tells it of its changed lists, so it must outlive the store.
+// which has windows, answers them in its own part). It makes the store over
+// the players state it is given, and the store tells it of its changed
+// lists, so it must outlive the store.
 class TMailStoreUpcalls : public TModelUpcalls {
  public:
-  explicit TMailStoreUpcalls(TMailState& mail) : m_Mail(mail) {}
+  TMailStoreUpcalls(TMailState& mail, const TPlayersState& players) : m_Mail(mail), m_Players(players) {}
 
   // The session's model parts of the store: made and deleted with the model,
   // opened with its files, and its lists made anew after a synchronisation.
@@ -327,6 +332,7 @@ class TMailStoreUpcalls : public TModelUpcalls {
 
  private:
   TMailState& m_Mail;
+  const TPlayersState& m_Players;
 };
 
 }  // namespace Game

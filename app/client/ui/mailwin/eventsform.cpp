@@ -119,8 +119,8 @@ const TMailListKind kEventsList{&TMailState::EventsTable,
 
 }  // namespace
 
-TEventsForm::TEventsForm(QWidget* owner, TMainServices* main, TMailWindowLinks links)
-    : TMailListForm(owner, kEventsList, main, std::move(links)) {
+TEventsForm::TEventsForm(QWidget* owner, TMainServices* main, TMailState& mail, TMailWindowLinks links)
+    : TMailListForm(owner, kEventsList, main, mail, std::move(links)) {
   setObjectName("EventsForm");
   BuildLayout();
 }
@@ -140,7 +140,7 @@ void TEventsForm::BuildLayout() {
   EM_SortTable = m_pSortMenu;
   pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(
       pnCmdML_cbEFilter,
-      [](const QVariant& item) -> const TEventFilterRecord* { return NamedFilter(Mail().EventFilters, item); }));
+      [this](const QVariant& item) -> const TEventFilterRecord* { return NamedFilter(m_Mail.EventFilters, item); }));
   bnCmdE_Reset = Named(new QPushButton(pnCmdEvents), "bnCmdE_Reset");
   bnCmdShowTarget_E = Named(new QPushButton(pnCmdEvents), "bnCmdShowTarget_E");
   for (QPushButton* b : {bnCmdE_Reset, bnCmdShowTarget_E}) buttons->addWidget(b);
@@ -244,7 +244,7 @@ void TEventsForm::SetMode(TMode mode) {
 void TEventsForm::UpdateButtons() {
   if (m_Mode == emList) {
     bnCmdShowTarget_E->setEnabled(UpdateListButtons() > 0);
-    bnCmdE_Reset->setEnabled(Mail().EventsTable.Count() > 0);
+    bnCmdE_Reset->setEnabled(m_Mail.EventsTable.Count() > 0);
   } else if (m_Mode == emFilter) {
     bnCmdEF_Save->setEnabled(CanSaveFilter());
   } else {
@@ -266,8 +266,8 @@ bool TEventsForm::SwitchesChanged() const {
 }
 
 bool TEventsForm::ReadRowEvent(int row, TStoredEvent& event) {
-  TMailTable::TRecord* r = Mail().EventsTable.Row(row - 1);
-  if (Mail().MailStore == nullptr || r == nullptr || !Mail().MailStore->ReadEvent(r->Text()->RecordNo, event)) {
+  TMailTable::TRecord* r = m_Mail.EventsTable.Row(row - 1);
+  if (m_Mail.MailStore == nullptr || r == nullptr || !m_Mail.MailStore->ReadEvent(r->Text()->RecordNo, event)) {
     bnCmdShowTarget_E->setEnabled(false);
     return false;
   }
@@ -351,7 +351,7 @@ void TEventsForm::MMailFilterClick(TFilterEdit tag) {
       SetMode(emFilter);
       break;
     case feDelete:
-      DeleteChosenFilter(Mail().EventFilters);
+      DeleteChosenFilter(m_Mail.EventFilters);
       break;
     case feSwitches:
       pnCmdML_EFCaption->setText(m_Generation);
@@ -396,18 +396,18 @@ void TEventsForm::pnCmdML_eEFFilterNameChange() { EditFilterName(pnCmdML_eEFFilt
 void TEventsForm::pnCmdML_eFilterCondChange() { EditFilterConditions<TMailFilterE>(pnCmdML_eEFFilterCond, EditBuffer); }
 
 void TEventsForm::bnCmdEF_SaveClick() {
-  if (Mail().MailStore == nullptr) return;
+  if (m_Mail.MailStore == nullptr) return;
   if (m_Mode == emSwitches) {
     std::memcpy(Server().EventSwitches, EditBuffer.Kinds, sizeof EditBuffer.Kinds);
-    Mail().EventsTable.SaveFilterFile();
+    m_Mail.EventsTable.SaveFilterFile();
     SetMode(emList);
     RefreshList();
     return;
   }
-  if (!StoreFilter(Mail().EventFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eEFFilterName,
+  if (!StoreFilter(m_Mail.EventFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eEFFilterName,
                    CopyEventFilter))
     return;
-  Mail().EventsTable.SaveFilterFile();
+  m_Mail.EventsTable.SaveFilterFile();
   SetMode(emList);
   pnCmdML_cbEFilterChange();
 }

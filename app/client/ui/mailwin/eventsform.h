@@ -31,8 +31,8 @@ class TEventsForm : public TMailListForm {
   Q_OBJECT
 
  public:
-  // main, links: as for TMailListForm.
-  explicit TEventsForm(QWidget* owner = nullptr, TMainServices* main = nullptr, TMailWindowLinks links = {});
+  // main, mail, links: as for TMailListForm.
+  TEventsForm(QWidget* owner, TMainServices* main, TMailState& mail, TMailWindowLinks links = {});
 
   // What the window shows: the list, the filter editor or the editor of the
   // switches of what is recorded.
@@ -47,7 +47,7 @@ class TEventsForm : public TMailListForm {
   void UpdateButtons() override;
   void RefreshFilterEditor();
   void RefreshSwitchEditor();
-  void FillFilterCombo() override { FillFilterComboFrom(Mail().EventFilters); }
+  void FillFilterCombo() override { FillFilterComboFrom(m_Mail.EventFilters); }
   bool CanSaveFilter() const;
   bool SwitchesChanged() const;
   // Carries out the event's target action; point: where a pop-up goes (screen).
@@ -89,8 +89,8 @@ class TEventsForm : public TMailListForm {
   void DrawCell(QPainter& painter, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
                 bool selected) override;
   void FillKinds();
-  TEventFilterRecord* ChosenFilter() const { return ChosenIn(Mail().EventFilters); }
-  void ApplyChosenFilter() override { Mail().EventsTable.SetFilter(ChosenFilter()); }
+  TEventFilterRecord* ChosenFilter() const { return ChosenIn(m_Mail.EventFilters); }
+  void ApplyChosenFilter() override { m_Mail.EventsTable.SetFilter(ChosenFilter()); }
   // Reads the event of the grid row (1-based); false, with Show disabled, when it cannot be read.
   bool ReadRowEvent(int row, TStoredEvent& event);
 

@@ -60,8 +60,8 @@ const TMailListKind kMailList{&TMailState::UserMailTable,
 
 }  // namespace
 
-TMailForm::TMailForm(QWidget* owner, TMainServices* main, TMailWindowLinks links)
-    : TMailListForm(owner, kMailList, main, std::move(links)) {
+TMailForm::TMailForm(QWidget* owner, TMainServices* main, TMailState& mail, TMailWindowLinks links)
+    : TMailListForm(owner, kMailList, main, mail, std::move(links)) {
   setObjectName("MailForm");
   BuildLayout();
   Subscribe(main, nkPlayers, {pnList, pnDropped, pnRaceName, pnLanguage});
@@ -84,7 +84,7 @@ void TMailForm::BuildLayout() {
   MM_SortTable = m_pSortMenu;
   pnCmdML_cbMFilter->setItemDelegate(new TFilterDelegate<TMailFilterRecord>(
       pnCmdML_cbMFilter,
-      [](const QVariant& item) -> const TMailFilterRecord* { return NamedFilter(Mail().MailFilters, item); }));
+      [this](const QVariant& item) -> const TMailFilterRecord* { return NamedFilter(m_Mail.MailFilters, item); }));
   bnCmdM_New = Named(new QPushButton(pnCmdMail), "bnCmdM_New");
   bnCmdM_Reset = Named(new QPushButton(pnCmdMail), "bnCmdM_Reset");
   bnCmdM_Delete = Named(new QPushButton(pnCmdMail), "bnCmdM_Delete");
@@ -177,9 +177,9 @@ void TMailForm::LoadTexts(Platform::TIniFile& texts) {
                           {CmdCancel_SM, "bnCmdCancelSend", "bnCmdCancelSendHint"},
                           {bnCmdClear_SM, "bnCmdClear", "bnCmdClearHint"}});
   pnCmdML_eMFFilterCond->setToolTip(ReadText(texts, "sMailCondHint"));
-  pnCmdML_chbMFReceiver0->setText(QText(Mail().MailFilterNames[0].c_str()));
-  pnCmdML_chbMFReceiver1->setText(QText(Mail().MailFilterNames[1].c_str()));
-  pnCmdML_chbMFReceiver2->setText(QText(Mail().MailFilterNames[2].c_str()));
+  pnCmdML_chbMFReceiver0->setText(QText(m_Mail.MailFilterNames[0].c_str()));
+  pnCmdML_chbMFReceiver1->setText(QText(m_Mail.MailFilterNames[1].c_str()));
+  pnCmdML_chbMFReceiver2->setText(QText(m_Mail.MailFilterNames[2].c_str()));
   pnCmdML_MTable->LayoutColumns(m_Captions);
 }
 
@@ -189,9 +189,9 @@ void TMailForm::ResetLayout() {
   pnCmdML_chbMFReceiver1->setProperty("Tag", mrAllies);
   pnCmdML_chbMFReceiver2->setProperty("Tag", mrEverybody);
   // The receiver names come with the store's templates.
-  pnCmdML_chbMFReceiver0->setText(QText(Mail().MailFilterNames[0].c_str()));
-  pnCmdML_chbMFReceiver1->setText(QText(Mail().MailFilterNames[1].c_str()));
-  pnCmdML_chbMFReceiver2->setText(QText(Mail().MailFilterNames[2].c_str()));
+  pnCmdML_chbMFReceiver0->setText(QText(m_Mail.MailFilterNames[0].c_str()));
+  pnCmdML_chbMFReceiver1->setText(QText(m_Mail.MailFilterNames[1].c_str()));
+  pnCmdML_chbMFReceiver2->setText(QText(m_Mail.MailFilterNames[2].c_str()));
   SetMode(mmList);
 }
 
@@ -240,21 +240,21 @@ void TMailForm::UpdateButtons() {
 }
 
 void TMailForm::bnCmdM_DeleteClick(bool ctrl) {
-  if (Mail().MailStore == nullptr) return;
+  if (m_Mail.MailStore == nullptr) return;
   const bool done =
-      ctrl ? Mail().UserMailTable.DeleteAllMail() : Mail().UserMailTable.DeleteMail(pnCmdML_MTable->CurrentRow() - 1);
+      ctrl ? m_Mail.UserMailTable.DeleteAllMail() : m_Mail.UserMailTable.DeleteMail(pnCmdML_MTable->CurrentRow() - 1);
   if (done) RefreshList();
 }
 
 void TMailForm::pnCmdML_MTableDblClick(int row) {
-  if (Mail().MailStore == nullptr) return;
-  TMailTable::TRecord* r = Mail().UserMailTable.Row(row - 1);
+  if (m_Mail.MailStore == nullptr) return;
+  TMailTable::TRecord* r = m_Mail.UserMailTable.Row(row - 1);
   if (r == nullptr) return;
   const auto sender = static_cast<uint8_t>(r->Number(mcSender)->Value);
   if (!CanReply(sender)) return;
   // The answer starts as a new mail to the sender; the sender's label on the
   // mail (to everybody, to allies) is his choice and is not followed.
-  Mail().MailStore->ResetSentBrowse();
+  m_Mail.MailStore->ResetSentBrowse();
   SetMode(mmCompose);
   ShowSentMail();
   ++m_Updating;
@@ -275,7 +275,7 @@ void TMailForm::pnCmdML_MTableDblClick(int row) {
 
 void TMailForm::PlayerHint(int row, uint32_t column, QPoint at) {
   if (column != mcSender && column != mcReceiver) return;
-  TMailTable::TRecord* r = Mail().UserMailTable.Row(row - 1);
+  TMailTable::TRecord* r = m_Mail.UserMailTable.Row(row - 1);
   if (r == nullptr || PlayerState().Players == nullptr) return;
   const auto value = static_cast<int32_t>(r->Number(column)->Value);
   if (column == mcSender && (value == 0 || value == PlayerState().SelfNumber)) return;
@@ -302,7 +302,7 @@ void TMailForm::MMailFilterClick(TFilterEdit tag) {
       SetMode(mmFilter);
       break;
     case feDelete:
-      DeleteChosenFilter(Mail().MailFilters);
+      DeleteChosenFilter(m_Mail.MailFilters);
       break;
     default:
       break;
@@ -341,10 +341,10 @@ bool TMailForm::CanSaveFilter() const {
 }
 
 void TMailForm::bnCmdMF_SaveClick() {
-  if (Mail().MailStore == nullptr) return;
-  if (!StoreFilter(Mail().MailFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eMFFilterName, CopyFilter))
+  if (m_Mail.MailStore == nullptr) return;
+  if (!StoreFilter(m_Mail.MailFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eMFFilterName, CopyFilter))
     return;
-  Mail().UserMailTable.SaveFilterFile();
+  m_Mail.UserMailTable.SaveFilterFile();
   SetMode(mmList);
   pnCmdML_cbMFilterChange();
 }
@@ -374,12 +374,12 @@ void TMailForm::FillRecipients() {
 }
 
 void TMailForm::ShowSentMail() {
-  if (Mail().MailStore == nullptr) return;
+  if (m_Mail.MailStore == nullptr) return;
   bSentMail mail;
-  Mail().MailStore->ReadCurrentSent(Mail().MailStore->SentBrowse(), mail);
+  m_Mail.MailStore->ReadCurrentSent(m_Mail.MailStore->SentBrowse(), mail);
   ++m_Updating;
-  pnCmdML_MSCaption->setText(QText(SentCaption(Platform::FromQString(m_SCaption), Mail().MailStore->SentBrowse(),
-                                               Mail().MailStore->SentCount(), mail.Time)));
+  pnCmdML_MSCaption->setText(QText(SentCaption(Platform::FromQString(m_SCaption), m_Mail.MailStore->SentBrowse(),
+                                               m_Mail.MailStore->SentCount(), mail.Time)));
   if (mail.Time != 0) {
     pnCmdML_cbMSRecipient->setCurrentIndex(static_cast<int>(RecipientIndex(Recipients, mail.Recipient)));
     pnCmdML_vMSText->setPlainText(QText(PlainMailText(mail.Text)));
@@ -391,26 +391,26 @@ void TMailForm::ShowSentMail() {
 }
 
 void TMailForm::bnCmdM_NewClick() {
-  if (Mail().MailStore != nullptr) Mail().MailStore->ResetSentBrowse();
+  if (m_Mail.MailStore != nullptr) m_Mail.MailStore->ResetSentBrowse();
   m_Sent = false;
   ShowSentMail();
   SetMode(mmCompose);
 }
 
 void TMailForm::bnCmdSend_SMClick() {
-  if (Mail().MailStore == nullptr) return;
+  if (m_Mail.MailStore == nullptr) return;
   QString text = pnCmdML_vMSText->toPlainText();
   text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-  if (!Mail().MailStore->SendMail(SelectedRecipient(), Platform::FromQString(text).c_str())) return;
+  if (!m_Mail.MailStore->SendMail(SelectedRecipient(), Platform::FromQString(text).c_str())) return;
   ShowSentMail();
   m_Sent = true;
   bnCmdSend_SM->setEnabled(false);
 }
 
 void TMailForm::bnCmdClear_SMClick(bool ctrl) {
-  if (Mail().MailStore == nullptr) return;
-  if (ctrl) Mail().MailStore->ClearSent();
-  else Mail().MailStore->DeleteCurrentSent();
+  if (m_Mail.MailStore == nullptr) return;
+  if (ctrl) m_Mail.MailStore->ClearSent();
+  else m_Mail.MailStore->DeleteCurrentSent();
   ShowSentMail();
   pnCmdML_vMSText->setFocus();
 }
@@ -463,13 +463,13 @@ void TMailForm::pnCmdML_cbMSRecipientChange() {
 // --- export ---
 
 void TMailForm::pnCmdML_bnMExportClick() {
-  if (Mail().MailStore == nullptr) return;
+  if (m_Mail.MailStore == nullptr) return;
   const TMailFilterRecord* chosen = ChosenFilter();
   std::vector<std::string> captions;
   for (const QString& c : m_Captions) captions.push_back(Platform::FromQString(c));
   const std::vector<std::string> lines =
       ExportLines(Platform::FromQString(pnCmdML_sMFilter->text()), chosen != nullptr ? chosen->Name : "",
-                  pnCmdML_MTable->DisplayOrder(), captions, Mail().UserMailTable);
+                  pnCmdML_MTable->DisplayOrder(), captions, m_Mail.UserMailTable);
   const std::string path = WriteMailExport(lines);
   if (path.empty()) {
     LogMessage("%s", FormatLabel(lblCommonF[3], "Cannot open the file %s",

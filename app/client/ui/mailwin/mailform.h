@@ -40,8 +40,9 @@ class TMailForm : public TMailListForm {
   Q_OBJECT
 
  public:
-  // main, links: as for TMailListForm; the window hears the players' notices too.
-  explicit TMailForm(QWidget* owner = nullptr, TMainServices* main = nullptr, TMailWindowLinks links = {});
+  // main, mail, links: as for TMailListForm; the window hears the players'
+  // notices too.
+  TMailForm(QWidget* owner, TMainServices* main, TMailState& mail, TMailWindowLinks links = {});
 
   // What the window shows: the compose page, the list or the filter editor.
   enum TMode : int { mmCompose = 0, mmList = 1, mmFilter = 2 };
@@ -55,7 +56,7 @@ class TMailForm : public TMailListForm {
   TMode Mode() const { return m_Mode; }
   void UpdateButtons() override;
   void RefreshFilterEditor();
-  void FillFilterCombo() override { FillFilterComboFrom(Mail().MailFilters); }
+  void FillFilterCombo() override { FillFilterComboFrom(m_Mail.MailFilters); }
   void FillRecipients();
   void ShowSentMail();
   // The recipient chosen in compose mode (0 otherwise, and for 255 or above).
@@ -116,8 +117,8 @@ class TMailForm : public TMailListForm {
                 bool selected) override;
   void DrawPlayerIcon(QPainter& painter, const QRect& rect, uint32_t column, int32_t value);
   void PlayerHint(int row, uint32_t column, QPoint at);
-  TMailFilterRecord* ChosenFilter() const { return ChosenIn(Mail().MailFilters); }
-  void ApplyChosenFilter() override { Mail().UserMailTable.SetFilter(ChosenFilter()); }
+  TMailFilterRecord* ChosenFilter() const { return ChosenIn(m_Mail.MailFilters); }
+  void ApplyChosenFilter() override { m_Mail.UserMailTable.SetFilter(ChosenFilter()); }
 
   TMode m_Mode = mmList;
   bool m_Sent = false;  // Send stays disabled after a send until the text changes

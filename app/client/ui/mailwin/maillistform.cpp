@@ -80,8 +80,9 @@ void TMailListForm::ResetLayout() {
   m_pNameEdit->setMaxLength(static_cast<int>(FilterNameSize - 1));
 }
 
-TMailListForm::TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main, TMailWindowLinks links)
-    : TDockedWindow(owner), m_Kind(kind), m_Links(std::move(links)) {
+TMailListForm::TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main, TMailState& mail,
+                             TMailWindowLinks links)
+    : TDockedWindow(owner), m_Kind(kind), m_Links(std::move(links)), m_Mail(mail) {
   Subscribe(main, kind.NewsNotice.Kind, {kind.NewsNotice.SubKind});
 }
 
@@ -199,14 +200,14 @@ int TMailListForm::UpdateListButtons() {
 
 void TMailListForm::SoundNews(TNotice notice) {
   // The list is on screen only while it and every parent are visible.
-  const uint8_t news = Mail().MailStore != nullptr ? Mail().MailStore->*m_Kind.News : 0;
+  const uint8_t news = m_Mail.MailStore != nullptr ? m_Mail.MailStore->*m_Kind.News : 0;
   if (NewsSoundWanted(m_pGrid->parentWidget()->isVisible(), notice, m_Kind.NewsNotice, news) && m_Links.PlayNewsSound)
     m_Links.PlayNewsSound(m_Kind.SoundPath().c_str());
 }
 
 void TMailListForm::RefreshList(bool chosen) {
-  if (Mail().MailStore == nullptr) return;
-  Mail().MailStore->*m_Kind.News = 0;
+  if (m_Mail.MailStore == nullptr) return;
+  m_Mail.MailStore->*m_Kind.News = 0;
   TMailTable& table = ListTable();
   const int32_t row = std::min(table.CurrentRow, table.Count());
   if (row <= 0) m_pCaption->setText(m_ListCaption);
@@ -226,11 +227,11 @@ void TMailListForm::RefreshList(bool chosen) {
 }
 
 void TMailListForm::ListRowSelected(int row) {
-  if (m_Updating != 0 || row == 0 || Mail().MailStore == nullptr) return;
+  if (m_Updating != 0 || row == 0 || m_Mail.MailStore == nullptr) return;
   TMailTable& table = ListTable();
   table.CurrentRow = row;
   m_pCaption->setText(QText(
-      ListCaption(Platform::FromQString(m_ListCaption), row, table.Count(), (Mail().MailStore->*m_Kind.Stored)())));
+      ListCaption(Platform::FromQString(m_ListCaption), row, table.Count(), (m_Mail.MailStore->*m_Kind.Stored)())));
   UpdateButtons();
   if (m_ListSelects) return;
   TMailTable::TRecord* r = table.Row(row - 1);
@@ -244,7 +245,7 @@ void TMailListForm::OnSecondTick() {
 }
 
 void TMailListForm::MarkListRead() {
-  if (Mail().MailStore == nullptr) return;
+  if (m_Mail.MailStore == nullptr) return;
   if ((ListTable().*m_Kind.MarkRead)(0, ListTable().Count() + 1)) RefreshList();
 }
 

@@ -58,9 +58,11 @@ struct TMailListKind {
 class TMailListForm : public TDockedWindow {
  public:
   // main: the main window's services, through which the list hears its
-  // news notice (null: none, in a test of the window alone); links: what the
-  // window reaches outside itself.
-  TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main, TMailWindowLinks links);
+  // news notice (null: none, in a test of the window alone); mail: the
+  // game's mail part, whose store and lists the window shows and edits (it
+  // outlives the window); links: what the window reaches outside itself.
+  TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main, TMailState& mail,
+                TMailWindowLinks links);
 
   const TMailWindowLinks& Links() const { return m_Links; }
 
@@ -182,12 +184,12 @@ class TMailListForm : public TDockedWindow {
   template <class L>
   void DeleteChosenFilter(L& filters) {
     auto* chosen = ChosenIn(filters);
-    if (chosen == nullptr || Mail().MailStore == nullptr) return;
+    if (chosen == nullptr || m_Mail.MailStore == nullptr) return;
     // The question runs a loop of its own, in which the store may be opened
     // again: the filter is looked up by its name afterwards.
     const QVariant asked = FilterItemData(chosen->Name);
     if (!AskDeleteFilter()) return;
-    chosen = Mail().MailStore != nullptr ? NamedFilter(filters, asked) : nullptr;
+    chosen = m_Mail.MailStore != nullptr ? NamedFilter(filters, asked) : nullptr;
     if (chosen == nullptr || chosen->Id != 0) return;
     filters.Remove(chosen);
     ListTable().SaveFilterFile();
@@ -291,8 +293,9 @@ class TMailListForm : public TDockedWindow {
 
   const TMailListKind m_Kind;
   const TMailWindowLinks m_Links;
+  TMailState& m_Mail;
   // The list of the game in play.
-  TMailTable& ListTable() const { return Mail().*m_Kind.Table; }
+  TMailTable& ListTable() const { return m_Mail.*m_Kind.Table; }
   // The list's controls, named as the layout names them with the list's letter.
   QLabel *m_pCaption = nullptr, *m_pFilterLabel = nullptr;
   QComboBox* m_pFilterCombo = nullptr;

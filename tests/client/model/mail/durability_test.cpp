@@ -77,7 +77,7 @@ std::ostream& operator<<(std::ostream& out, const TGameCounts& c) {
 class Durability : public GameFixture {
  protected:
   // The session keeps the event and mail store with its model, as in the program.
-  TMailStoreUpcalls upcalls{Mail()};
+  TMailStoreUpcalls upcalls{Mail(), PlayerState()};
   TMailStoreParts mailParts{PlayerState(), upcalls};
 
   void SetUp() override {

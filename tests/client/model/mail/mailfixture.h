@@ -93,7 +93,7 @@ class MailStoreTest : public ::testing::Test {
   // opened; false when the opening failed.
   bool Open() {
     store.reset();
-    store = std::make_unique<Game::TUserMail>(m_Game.Mail, storeUpcalls);
+    store = std::make_unique<Game::TUserMail>(m_Game.Mail, m_Game.PlayerState, storeUpcalls);
     return store->OpenMailFiles(true);
   }
 

@@ -236,7 +236,8 @@ TEST_F(MailTableTest, MailRowsNameTheirSenderAndReceiver) {
            {0, 255, "[S]", "[*]"}, {0, 0, "[S]", "[*]"}, {0, 254, "[S]", "[A]"}}) {
     m.Sender = sender;
     m.Receiver = receiver;
-    std::unique_ptr<TMailTable::TRecord> row(TMailTable::MakeMailRow(1, m));
+    std::unique_ptr<TMailTable::TRecord> row(
+        TMailTable::MakeMailRow(1, m, Game::Mail().MailFilters, Game::PlayerState()));
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(row->Number(mcSender)->Text.c_str(), from);
     EXPECT_STREQ(row->Number(mcReceiver)->Text.c_str(), to);

@@ -533,11 +533,37 @@ TEST_F(MailStoreTest, AStoreThatDidNotOpenKeepsThePlayersFilters) {
   EXPECT_STREQ(Game::Mail().MailFilters.Current()->Name, "Mine");
 }
 
+// The own player is that of the players state the store was made with (the
+// installed game's is 1), as it stands when the mail arrives: a login sets
+// the number after the store is made.
+TEST_F(MailStoreTest, AMailFromTheStoresOwnPlayerIsFiledRead) {
+  Game::TPlayersState players;
+  store = std::make_unique<Game::TUserMail>(Game::Mail(), players);
+  ASSERT_TRUE(store->OpenMailFiles(true));
+  players.SelfNumber = 3;
+  const struct {
+    uint8_t sender;
+    uint8_t read;  // the record's read flag, and no news
+  } cases[] = {{3, 1}, {1, 0}, {3, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sender);
+    Game::bUserMail m;
+    m.Time = 9000 + store->UserMailCount();
+    m.Sender = c.sender;
+    m.Receiver = 3;
+    ASSERT_TRUE(store->AddUserMail(m));
+    EXPECT_EQ(store->NewMail, c.read ? 0 : 1);
+    Game::bUserMail stored;
+    ASSERT_TRUE(store->ReadUserMail(store->UserMailCount(), stored));
+    EXPECT_EQ(stored.Read, c.read);
+  }
+}
+
 // Up-calls that record the notices a store tells them and answer whether
 // the model is catching up.
 class StoreUpcalls : public Game::TMailStoreUpcalls {
  public:
-  StoreUpcalls() : TMailStoreUpcalls(Game::Mail()) {}
+  StoreUpcalls() : TMailStoreUpcalls(Game::Mail(), Game::PlayerState()) {}
   bool SendNotice(Game::TNotice notice, Game::TNotifyValue value) override {
     notices.push_back({notice.Kind, notice.SubKind, value, false});
     return true;
@@ -598,7 +624,7 @@ TEST_F(MailStoreTest, AStoreTellsItsOwnUpcallsAndFilesNoRowsWhileTheySynchronise
 
 // The model's up-calls reach the store while there is one.
 TEST_F(MailStoreTest, TheModelsUpcallsHandOverToTheOpenStore) {
-  Game::TMailStoreUpcalls upcalls{Game::Mail()};
+  Game::TMailStoreUpcalls upcalls{Game::Mail(), Game::PlayerState()};
   bEMsg e = Event(9000, 8, "through the sink");
   EXPECT_FALSE(upcalls.EventArrived(e, {}));
   ASSERT_TRUE(Open());

@@ -94,7 +94,7 @@ TEST_F(MailWindowTest, NewMailSoundsOnlyWhileTheListIsNotOnScreen) {
   std::vector<std::string> played;
   TMailWindowLinks links;
   links.PlayNewsSound = [&played](const char* path) { played.push_back(path); };
-  TMailForm form(nullptr, nullptr, links);
+  TMailForm form(nullptr, nullptr, Game::Mail(), links);
   form.resize(400, 500);
   form.ResetLayout();
   form.SetShown(true);
@@ -118,18 +118,53 @@ TEST_F(MailWindowTest, NewMailSoundsOnlyWhileTheListIsNotOnScreen) {
   EXPECT_EQ(played.size(), 1u);
 }
 
+// The mail and events windows as the program start docks them.
+const TDockedWindowFactories kMailWindows{[](QWidget* owner, TMainServices& main, TMailState& mail) -> TDockedWindow* {
+                                            return new TMailForm(owner, &main, mail);
+                                          },
+                                          [](QWidget* owner, TMainServices& main, TMailState& mail) -> TDockedWindow* {
+                                            return new TEventsForm(owner, &main, mail);
+                                          }};
+
+// The docked windows list the store and the lists of the mail part the main
+// window was made with, not those of the installed game.
+TEST_F(MailWindowTest, TheDockedWindowsShowTheMailPartOfTheirMainWindow) {
+  store.reset();
+  TMailState part;
+  TUserMail own(part, PlayerState());
+  ASSERT_TRUE(own.OpenMailFiles(true));
+  bUserMail m;
+  m.Time = 100;
+  m.Sender = 2;
+  m.Receiver = 1;
+  ASSERT_TRUE(own.AddUserMail(m));
+  ASSERT_TRUE(own.AddReceivedMail(MailTest::Event(100, 0, "news")));
+  ASSERT_EQ(Game::Mail().MailStore, nullptr);
+  TFMain main(nullptr, kMailWindows, part);
+  auto* mail = qobject_cast<TMailForm*>(main.MailForm);
+  auto* events = qobject_cast<TEventsForm*>(main.EventsForm);
+  ASSERT_NE(mail, nullptr);
+  ASSERT_NE(events, nullptr);
+  for (TMailListForm* form : {static_cast<TMailListForm*>(mail), static_cast<TMailListForm*>(events)}) {
+    form->ResetLayout();
+    form->SetShown(true);
+    form->Refresh();
+  }
+  EXPECT_EQ(mail->pnCmdML_MTable->rowCount(), 1);
+  EXPECT_EQ(events->pnCmdML_ETable->rowCount(), 1);
+  // Shown, the list has taken the store's news.
+  EXPECT_EQ(own.NewMail, 0);
+}
+
 // The main window makes both windows as the program start has it, and they
 // hear their notices through it: their store's news and, the mail window in
 // compose mode, the players'; none while the command area is hidden.
 TEST_F(MailWindowTest, TheDockedWindowsHearTheirNoticesThroughTheMainWindowWhileItsCommandAreaShows) {
-  const TDockedWindowFactories docked{
-      [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TMailForm(owner, &main); },
-      [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TEventsForm(owner, &main); }};
   MainTestSupport::MainWindowNotices notices;
   // The store tells the main window's notices of its changes.
   storeUpcalls = &notices;
   ASSERT_TRUE(Open());
-  TFMain main(nullptr, docked);
+  TFMain main(nullptr, kMailWindows, Game::Mail());
   InstallMainWindowSeams(main);
   Frame().FormsCreated = true;
   auto* mail = qobject_cast<TMailForm*>(main.MailForm);
@@ -166,7 +201,7 @@ TEST_F(MailWindowTest, TheDockedWindowsHearTheirNoticesThroughTheMainWindowWhile
 }
 
 TEST_F(MailWindowTest, AChosenMailTurnsReadAtTheNextTick) {
-  TMailForm form;
+  TMailForm form(nullptr, nullptr, Game::Mail());
   form.ResetLayout();
   form.SetShown(true);
   form.show();
@@ -206,7 +241,7 @@ TEST(MailCaptions, TheSentCaptionNamesAPositionOnlyForASentMail) {
 TEST_F(MailWindowTest, DoubleClickAnswersAnotherPlayerOnly) {
   AddPlayer(2, "Keshari", prNeutral);
   TestSupport::CommandCapture commands;
-  TMailForm form;
+  TMailForm form(nullptr, nullptr, Game::Mail());
   form.ResetLayout();
   form.SetShown(true);
   form.show();
@@ -331,7 +366,7 @@ TEST_F(MailWindowTest, ShowActsOnEachKindOfTarget) {
 
   // The window disables Show for a player without objects.
   ASSERT_TRUE(store->AddReceivedMail(e = MailTest::Event(100, 0, "p", etPlayer)));
-  TEventsForm form;
+  TEventsForm form(nullptr, nullptr, Game::Mail());
   form.ResetLayout();
   form.SetShown(true);
   form.show();
@@ -343,7 +378,7 @@ TEST_F(MailWindowTest, ShowActsOnEachKindOfTarget) {
 }
 
 TEST_F(MailWindowTest, TheSwitchEditorCountsAndSavesTheSwitches) {
-  TEventsForm form;
+  TEventsForm form(nullptr, nullptr, Game::Mail());
   form.resize(300, 600);
   Platform::TIniFile texts(lang.File("CONTROLS.TXT"));
   form.LoadTexts(texts);
@@ -372,8 +407,8 @@ TEST_F(MailWindowTest, TheSwitchEditorCountsAndSavesTheSwitches) {
 // opened again (a login, another game): the chosen filter is the record of
 // that name in the store as it is now.
 TEST_F(MailWindowTest, TheFilterCombosOutliveTheStoresReopening) {
-  TEventsForm events;
-  TMailForm mail;
+  TEventsForm events(nullptr, nullptr, Game::Mail());
+  TMailForm mail(nullptr, nullptr, Game::Mail());
   Platform::TIniFile texts(lang.File("CONTROLS.TXT"));
   for (TMailListForm* form : {static_cast<TMailListForm*>(&events), static_cast<TMailListForm*>(&mail)}) {
     form->resize(300, 600);
@@ -401,7 +436,7 @@ TEST_F(MailWindowTest, TheFilterCombosOutliveTheStoresReopening) {
 }
 
 TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
-  TEventsForm form;
+  TEventsForm form(nullptr, nullptr, Game::Mail());
   form.resize(300, 600);
   ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"), "[NAME]\nM000=New race\nM001=Race left\n"));
   Platform::TIniFile texts(lang.File("CONTROLS.TXT"));
@@ -446,8 +481,8 @@ class TPaints : public QObject {
 // rows they match, so both lists repaint it whenever they show the list anew:
 // when news arrives and when a column was moved.
 TEST_F(MailWindowTest, BothListsRepaintTheirFilterComboWhenTheListIsShownAnew) {
-  TEventsForm events;
-  TMailForm mail;
+  TEventsForm events(nullptr, nullptr, Game::Mail());
+  TMailForm mail(nullptr, nullptr, Game::Mail());
   Platform::TIniFile texts(lang.File("CONTROLS.TXT"));
   const struct {
     TMailListForm* form;

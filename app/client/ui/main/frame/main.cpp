@@ -200,10 +200,10 @@ TFMain::TFMain(QWidget* owner, const TDockedWindowFactories& docked, TMailState&
   setObjectName("FMain");
   setWindowTitle(kProductName);
   BuildLayout();
-  MailForm = docked.MailFormFactory ? docked.MailFormFactory(this, *this) : new TDockedWindow(this);
+  MailForm = docked.MailFormFactory ? docked.MailFormFactory(this, *this, m_Mail) : new TDockedWindow(this);
   if (MailForm->objectName().isEmpty()) MailForm->setObjectName("MailForm");
   MailForm->SetDockParent(tsActionMail);
-  EventsForm = docked.EventsFormFactory ? docked.EventsFormFactory(this, *this) : new TDockedWindow(this);
+  EventsForm = docked.EventsFormFactory ? docked.EventsFormFactory(this, *this, m_Mail) : new TDockedWindow(this);
   if (EventsForm->objectName().isEmpty()) EventsForm->setObjectName("EventsForm");
   EventsForm->SetDockParent(tsActionEvents);
   SubscribeCommandNotices();

@@ -74,8 +74,8 @@ class TStatusPanels;
 class TUserMail;
 
 // Make the mail and events windows for the main window (the owner), which
-// they subscribe through.
-using TDockedWindowFactory = TDockedWindow* (*)(QWidget* owner, TMainServices& main);
+// they subscribe through, over the mail part the main window was made with.
+using TDockedWindowFactory = TDockedWindow* (*)(QWidget* owner, TMainServices& main, TMailState& mail);
 
 // What the main window docks into its mail and events pages; a null factory
 // gives the plain frame.
@@ -98,9 +98,9 @@ class TFMain : public QMainWindow,
 
  public:
   // docked: the windows of its mail and events pages. mail: the game's mail
-  // part, whose store's news blinks the action tabs (a test's fresh game
-  // unless it hands its own); it must outlive the window.
-  explicit TFMain(QWidget* owner = nullptr, const TDockedWindowFactories& docked = {}, TMailState& mail = Mail());
+  // part, whose store's news blinks the action tabs and which the docked
+  // windows are made over; it must outlive the window.
+  TFMain(QWidget* owner, const TDockedWindowFactories& docked, TMailState& mail);
   ~TFMain() override;
 
   // The services the other windows use (mainservices.h).

@@ -59,7 +59,7 @@ class FleetPages : public FleetTest::FleetWorld {
     lblObjectTypeF[7] = "fleet";
     TechnologyLabels[tlNone] = "None";
     Game::World().SelectedObject = nullptr;
-    main = std::make_unique<TFMain>();
+    main = std::make_unique<TFMain>(nullptr, TDockedWindowFactories{}, Game::Mail());
     ASSERT_TRUE(main->Created());
     items = new TFleetItemsPage(*main);
     merge = new TFleetMergePage(*main);

@@ -38,7 +38,7 @@ class PlanetPageWindow : public PlanetTest::Planets {
   }
   void SetUp() override {
     Planets::SetUp();
-    main = std::make_unique<TFMain>();
+    main = std::make_unique<TFMain>(nullptr, TDockedWindowFactories{}, Game::Mail());
     page = new TPlanetCommandPage(*main);
     page->pnCmdPT->resize(364, 320);
     page->QEmptyText = "(empty)";

@@ -116,6 +116,7 @@ class Recorder : public QWidget {
 // The main window with its hooks recorded.
 class MainRecorder : public Game::TFMain {
  public:
+  MainRecorder() : TFMain(nullptr, {}, Game::Mail()) {}
   std::vector<Got> got;
   size_t othersHadBefore = 0;
   std::vector<int> modes;
@@ -647,7 +648,7 @@ TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
 TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
   std::filesystem::remove(root + "/IMAGES/PLANETS.JPG");
   TestSupport::CapturedReports reports;
-  Game::TFMain main;
+  Game::TFMain main(nullptr, {}, Game::Mail());
   Game::InstallMainWindowSeams(main);
   EXPECT_FALSE(main.Created());
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Could not load resource: " + root + "/IMAGES/PLANETS.JPG"});
@@ -1523,7 +1524,7 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
 }
 
 TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
-  Game::TFMain main;
+  Game::TFMain main(nullptr, {}, Game::Mail());
   Game::InstallMainWindowSeams(main);
   m_Game.Frame.FormsCreated = true;
   Recorder other("FScore");
@@ -1537,7 +1538,7 @@ TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
 }
 
 TEST_F(NotifyTest, BeforeAllWindowsExistNothingIsForwarded) {
-  Game::TFMain main;
+  Game::TFMain main(nullptr, {}, Game::Mail());
   Game::InstallMainWindowSeams(main);
   Recorder other("FScore");
   NotifyMainForm(7, 1, 0);
@@ -1556,7 +1557,7 @@ class Deleter : public QWidget {
 };
 
 TEST_F(NotifyTest, AWindowDeletedByAHandlerIsSkipped) {
-  Game::TFMain main;
+  Game::TFMain main(nullptr, {}, Game::Mail());
   Game::InstallMainWindowSeams(main);
   m_Game.Frame.FormsCreated = true;
   // The first to subscribe deletes the second, whose handler must then not run
@@ -1573,7 +1574,7 @@ TEST_F(NotifyTest, AWindowDeletedByAHandlerIsSkipped) {
 TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
   std::unique_ptr<Recorder> other;
   {
-    Game::TFMain main;
+    Game::TFMain main(nullptr, {}, Game::Mail());
     Game::InstallMainWindowSeams(main);
     m_Game.Frame.FormsCreated = true;
     other = std::make_unique<Recorder>("FScore");

@@ -122,6 +122,7 @@ class RouteStub : public TWayPointEditing {
 // The main window, recording the notifications it is sent.
 class Main : public TFMain {
  public:
+  using TFMain::TFMain;
   void OnModelNotify(TNotice notice, intptr_t value) override {
     notices.push_back(notice);
     TFMain::OnModelNotify(notice, value);

@@ -115,7 +115,7 @@ class TestGame {
   Game::TSessionSeams seams{Game::PlayerState()};
   // The model's parts with the event and mail store, for a test that keeps
   // the store with the model as the program does (model.Parts = &mailParts).
-  Game::TMailStoreUpcalls mailUpcalls{Game::Mail()};
+  Game::TMailStoreUpcalls mailUpcalls{Game::Mail(), Game::PlayerState()};
   Game::TMailStoreParts mailParts{Game::PlayerState(), mailUpcalls};
   // What the sessions opened here are handed: the seams' standard parts and
   // no up-calls, unless the test sets others before it opens the game.
