@@ -114,7 +114,7 @@ class SmallGameWindow : public QtAppTest {
     deleted = std::make_unique<Game::TDeletedObjects>();
     db = std::make_unique<Game::TObjects>();
     view = std::make_unique<Game::TBackBuffer>();
-    main = std::make_unique<M>(nullptr, Game::TDockedWindowFactories{}, Game::Mail());
+    main = std::make_unique<M>(nullptr, Game::TDockedWindowFactories{}, m_Game.Mail);
     Game::InstallMainWindowSeams(*main);
     ASSERT_TRUE(main->Created());
     if (beforeShow) beforeShow();
