@@ -31,6 +31,7 @@
 #include "client/session/universe.h"
 #include "orvane/sessionseams.h"
 #include "support/capturedreports.h"
+#include "support/freshgame.h"
 #include "support/galaxy.h"
 #include "support/scriptserver.h"
 #include "support/upcalls.h"
@@ -51,6 +52,9 @@ inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& 
 
 class GameFixture : public ::testing::Test {
  protected:
+  // The test's own game, made before everything below builds on it and gone
+  // after the last of it; a fixture derived from this one uses it.
+  TestSupport::TFreshGame m_Game;
   // Installed as the program start installs them, anew for every test.
   TSessionSeams seams{PlayerState()};
   // What the sessions a test opens are handed: the seams' standard parts and
