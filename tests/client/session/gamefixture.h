@@ -56,7 +56,7 @@ class GameFixture : public ::testing::Test {
   // after the last of it; a fixture derived from this one uses it.
   TestSupport::TFreshGame m_Game;
   // Installed as the program start installs them, anew for every test.
-  TSessionSeams seams{PlayerState()};
+  TSessionSeams seams{m_Game.PlayerState};
   // What the sessions a test opens are handed: the seams' standard parts and
   // no up-calls, unless the test sets its own (alive until TearDown) first.
   TModelLinks model = seams.Model();
@@ -75,7 +75,7 @@ class GameFixture : public ::testing::Test {
     lblCommonF[15] = "Common15";
     lblCommonF[16] = "Common16";
     notices = std::make_unique<TestSupport::NoticeRecorder>();
-    PlayerState().SelfNumber = 1;
+    m_Game.PlayerState.SelfNumber = 1;
     entry = new TIServer("Test");
     TServerInfo info;
     info.Generation = galaxy.generation;
@@ -94,11 +94,9 @@ class GameFixture : public ::testing::Test {
     WriteStarMap();
   }
   void TearDown() override {
-    delete Game::Session().Universe;
+    delete m_Game.Session.Universe;
     notices.reset();
     ResetWorldView();
-    ResetServerParams();
-    Server().UniverseState = 0;
     CommonSets = 0;
   }
 
@@ -117,9 +115,9 @@ class GameFixture : public ::testing::Test {
   }
   // Closes the session without saving, as a crash would.
   void Crash() {
-    Server().UniverseState |= usDatabaseClean;
-    Server().UniverseState &= static_cast<uint16_t>(~usLoaded);
-    delete Game::Session().Universe;
+    m_Game.Server.UniverseState |= usDatabaseClean;
+    m_Game.Server.UniverseState &= static_cast<uint16_t>(~usLoaded);
+    delete m_Game.Session.Universe;
   }
   void Feed(const std::vector<uint8_t>& block) {
     auto* data = new uint8_t[block.size()];
@@ -135,7 +133,7 @@ class GameFixture : public ::testing::Test {
     return n;
   }
 
-  RootFolder root;
+  RootFolder root{m_Game.Program};
   TestSupport::CapturedReports reports;
   TestSupport::ScriptServer server;
   TestSupport::Galaxy galaxy;
