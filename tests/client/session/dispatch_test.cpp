@@ -253,8 +253,8 @@ TEST_F(Dispatch, CommandsMayBeSentOfflineOnlyWithTheSetting) {
 
 TEST_F(Dispatch, TheDailyRollAveragesTheCounters) {
   OpenGame();
-  uint32_t* current = Game::Session().Universe->TrafficCounters();
-  uint32_t* last = Game::Session().Universe->LastDayTraffic();
+  uint32_t* current = m_Game.Session.Universe->TrafficCounters();
+  uint32_t* last = m_Game.Session.Universe->LastDayTraffic();
   uint32_t* average = Game::Session().Universe->AverageTraffic();
   for (int i = 0; i < 15; ++i) {
     current[i] = 30 + i;
