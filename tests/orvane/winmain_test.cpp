@@ -183,10 +183,12 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_EQ(TestSupport::MainWindow()->windowTitle(), "Orvane");
     // A model notice reaches the main window through the context's up-calls
     // (a sent one that a window took ends the drain pass).
-    Game::Program().DrainCounter = 0;
+    // The running program's own game: the test holds none of its own here.
+    Game::TProgramState& program = Game::Program();
+    program.DrainCounter = 0;
     Game::NotifyMainForm(Game::nkMain, 15, 0);
-    EXPECT_EQ(Game::Program().DrainCounter, 100);
-    Game::Program().DrainCounter = 0;
+    EXPECT_EQ(program.DrainCounter, 100);
+    program.DrainCounter = 0;
     // The event and mail store takes the model's events and mail.
     EXPECT_NE(dynamic_cast<Game::TMailStoreUpcalls*>(Game::ModelUpcalls()), nullptr);
     // The session feeds the model, the store among its parts, and takes its commands.

@@ -26,11 +26,11 @@ class Database : public GameFixture {
     const uint8_t bytes[] = {4, 9, 9, 9};
     command.Write(bytes, sizeof bytes);
     Game::Session().Universe->QueueSendBlock(command);
-    Game::Session().ViewBookmarks[2] = {5, {10, 20, 30, 40}};
-    PlayerState().AdvertImage = "img";
-    PlayerState().AdvertLink = "link";
-    PlayerState().AdvertRefresh = 300;
-    Game::Session().Universe->TrafficCounters()[3] = 77;
+    m_Game.Session.ViewBookmarks[2] = {5, {10, 20, 30, 40}};
+    m_Game.PlayerState.AdvertImage = "img";
+    m_Game.PlayerState.AdvertLink = "link";
+    m_Game.PlayerState.AdvertRefresh = 300;
+    m_Game.Session.Universe->TrafficCounters()[3] = 77;
     ASSERT_TRUE(Game::Session().Universe->SaveDatabase());
   }
   TDebris* Debris(uint32_t id, int32_t x, int32_t y) {
@@ -38,8 +38,8 @@ class Database : public GameFixture {
   }
   void Reopen(bool connect = false) {
     delete Game::Session().Universe;
-    Game::Session().ViewBookmarks[2] = {};
-    PlayerState().AdvertImage = "";
+    m_Game.Session.ViewBookmarks[2] = {};
+    m_Game.PlayerState.AdvertImage = "";
     new TUniverse(entry, connect, model);
   }
 };
@@ -79,7 +79,7 @@ TEST_F(Database, WrittenThenLoadedGivesTheSameGame) {
 
 TEST_F(Database, AnEmptiedSendCacheDropsTheSavedQueue) {
   MakeGame();
-  Game::Session().DiscardSavedQueue = true;
+  m_Game.Session.DiscardSavedQueue = true;
   Reopen();
   ASSERT_TRUE(Server().UniverseState & usLoaded);
   EXPECT_EQ(Game::Session().Universe->TrafficCounters()[10], 0u);
@@ -118,7 +118,7 @@ TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
       EXPECT_EQ(entry->NeedRepair, 1);
     }
     // Clean (just loaded or nothing loaded): closing writes no repair file.
-    Server().UniverseState |= usDatabaseClean;
+    m_Game.Server.UniverseState |= usDatabaseClean;
     delete Game::Session().Universe;
     EXPECT_FALSE(fs::exists(File("REPAIR.DAT")));
   }
@@ -130,8 +130,8 @@ TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
 // when the game is built anew and saved.
 TEST_F(Database, ARejectedDatabaseFallsBackToTheBackupAndIsKept) {
   MakeGame();
-  Game::Session().Universe->TrafficCounters()[3] = 78;
-  Server().UniverseState &= ~usDatabaseClean;
+  m_Game.Session.Universe->TrafficCounters()[3] = 78;
+  m_Game.Server.UniverseState &= ~usDatabaseClean;
   ASSERT_TRUE(Game::Session().Universe->SaveDatabase());  // the first copy becomes the backup
   delete Game::Session().Universe;
   const std::vector<uint8_t> backup = ReadFileBytes(File(kDatabaseBackupFile));
@@ -186,11 +186,11 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
     WriteStarMap();
     MakeGame();  // saved with two debris
     ASSERT_TRUE(Game::Session().Universe->SaveDatabase());
-    Server().UniverseState &= ~usDatabaseClean;
+    m_Game.Server.UniverseState &= ~usDatabaseClean;
     ASSERT_TRUE(Game::Session().Universe->SaveDatabase());  // a backup exists too
     Feed(DebrisFullInfo(galaxy, 2, 9, 5000, 5000));
     Game::Session().Universe->ProcessUniverse();
-    Game::Session().Universe->DatabaseSaveStop = [point](int p) { return p == point; };
+    m_Game.Session.Universe->DatabaseSaveStop = [point](int p) { return p == point; };
     Game::Session().Universe->SaveDatabase();
     Crash();
     new TUniverse(entry, false, model);
@@ -214,7 +214,7 @@ TEST_F(Database, AFailingSaveIsReportedOnceAndTriedAgain) {
   MakeGame();
   const std::string blocked = File(kDatabaseNewFile);
   const std::string shown = "Cannot write the file " + blocked + ": an error of the system";
-  auto dirty = [] { Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean); };
+  auto dirty = [this] { m_Game.Server.UniverseState &= static_cast<uint16_t>(~usDatabaseClean); };
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     fs::create_directory(blocked);  // the file cannot be created

@@ -110,7 +110,7 @@ TEST_F(Dispatch, AStepStartedInsideAStepDoesNothing) {
 
 TEST_F(Dispatch, AnEmptyMessageAndAModelTimerAreBothConsumed) {
   OpenGame();
-  Server().ServerParams.TickMs = 1000;
+  m_Game.Server.ServerParams.TickMs = 1000;
   Feed(Block({{0}, ModelTimerMessage(4321, 500, 30)}));
   Game::Session().Universe->ProcessUniverse();
   EXPECT_TRUE(Game::Session().Universe->Received().IsEmpty());
@@ -245,14 +245,14 @@ TEST_F(Dispatch, TheRollOverBitsFollowTheModelTime) {
       {{2, 0, 6, 0, 0, 0}, 5, 0x05},  // units of 0 are skipped
   };
   for (const Case& c : cases) {
-    std::copy(std::begin(c.units), std::end(c.units), Server().ServerParams.TimeUnits);
+    std::copy(std::begin(c.units), std::end(c.units), m_Game.Server.ServerParams.TimeUnits);
     Feed(ModelTimerMessage(c.time, Server().ServerParams.TickMs));
     Game::Session().Universe->ProcessUniverse();
     EXPECT_EQ(Server().ServerParams.CalendarMask, c.mask) << c.time;
   }
   // Without a first unit the byte stays as it was.
-  Server().ServerParams.TimeUnits[0] = 0;
-  Server().ServerParams.CalendarMask = 0x77;
+  m_Game.Server.ServerParams.TimeUnits[0] = 0;
+  m_Game.Server.ServerParams.CalendarMask = 0x77;
   Feed(ModelTimerMessage(1, Server().ServerParams.TickMs));
   Game::Session().Universe->ProcessUniverse();
   EXPECT_EQ(Server().ServerParams.CalendarMask, 0x77);
@@ -298,8 +298,8 @@ TEST_F(Dispatch, CommandsMayBeSentOfflineOnlyWithTheSetting) {
 
 TEST_F(Dispatch, TheDailyRollAveragesTheCounters) {
   OpenGame();
-  uint32_t* current = Game::Session().Universe->TrafficCounters();
-  uint32_t* last = Game::Session().Universe->LastDayTraffic();
+  uint32_t* current = m_Game.Session.Universe->TrafficCounters();
+  uint32_t* last = m_Game.Session.Universe->LastDayTraffic();
   uint32_t* average = Game::Session().Universe->AverageTraffic();
   for (int i = 0; i < 15; ++i) {
     current[i] = 30 + i;
@@ -337,16 +337,16 @@ TEST_F(Dispatch, TheDailyRollComesWhenTheDayIsFull) {
 
 TEST_F(Dispatch, TheViewRectangleSetsTheRequestAndItsDelay) {
   OpenGame();
-  Game::Session().ViewRequestDelay = 0;
+  m_Game.Session.ViewRequestDelay = 0;
   const TRect a{100, 200, 3000, 4000};
   Game::Session().Universe->SetViewRect(a);
   EXPECT_EQ(Game::Session().ViewRequestDelay, 10);
   EXPECT_TRUE(Server().UniverseState & usViewRequest);
   EXPECT_EQ(Game::World().VisibleRect, a);
-  Game::Session().ViewRequestDelay = 40;
+  m_Game.Session.ViewRequestDelay = 40;
   Game::Session().Universe->SetViewRect({0, 0, 10, 10});
   EXPECT_EQ(Game::Session().ViewRequestDelay, 28);
-  Server().UniverseState &= ~usViewRequest;
+  m_Game.Server.UniverseState &= ~usViewRequest;
   Game::Session().Universe->SetViewRect({0, 0, 10, 10});  // the same rectangle
   EXPECT_FALSE(Server().UniverseState & usViewRequest);
   EXPECT_TRUE(Server().UniverseState & usRedrawMap);
@@ -392,8 +392,8 @@ bool SlowHandler(TByteReader& in) {
 // may be in this thread's hands then, and none is consumed from the new ones.
 TEST_F(Dispatch, NoMessageIsReadWhileTheLoginMayRestartTheStream) {
   OpenGameWith(std::make_unique<PlayerMessageParts>(&SlowHandler));
-  Server().UniverseState |= usLoaded;
-  Server().ServerParams.ModelTime = 5000;
+  m_Game.Server.UniverseState |= usLoaded;
+  m_Game.Server.ServerParams.ModelTime = 5000;
   s_SlowMessages = 0;
   ASSERT_TRUE(Game::Session().Universe->Connect());
   Feed(Block({{6, 1}, {6, 2}}));

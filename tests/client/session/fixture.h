@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/config/secrets.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -26,15 +27,18 @@ inline bool FakeUnprotect(const std::string& stored, std::string& clear) {
 
 class RootFolder {
  public:
-  RootFolder() {
+  // The fake secret store goes into the test's own game.
+  explicit RootFolder(Game::TProgramState& program) {
     Game::RootPath = root.Path().c_str();
     Game::LangPath = (root.Path() + "/TEXT/ENG").c_str();
     std::filesystem::create_directories(Data());
     for (int i = 0; i < Game::lblSvrStatusCount; ++i) Game::lblSvrStatusF[i] = ("Status" + std::to_string(i)).c_str();
     for (int i = 0; i < Game::lblNetErrorCount; ++i) Game::lblNetErrorF[i] = ("NetError" + std::to_string(i)).c_str();
-    Game::Program().ProtectSecretHook = FakeProtect;
-    Game::Program().UnprotectSecretHook = FakeUnprotect;
+    program.ProtectSecretHook = FakeProtect;
+    program.UnprotectSecretHook = FakeUnprotect;
   }
+  // For a fixture that holds no game of its own: the one installed for it.
+  RootFolder() : RootFolder(Game::Program()) {}
   ~RootFolder() {
     Game::RootPath = "";
     Game::LangPath = "";

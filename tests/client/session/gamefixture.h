@@ -31,6 +31,7 @@
 #include "client/session/universe.h"
 #include "orvane/sessionseams.h"
 #include "support/capturedreports.h"
+#include "support/freshgame.h"
 #include "support/galaxy.h"
 #include "support/scriptserver.h"
 #include "support/upcalls.h"
@@ -51,8 +52,11 @@ inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& 
 
 class GameFixture : public ::testing::Test {
  protected:
+  // The test's own game, made before everything below builds on it and gone
+  // after the last of it; a fixture derived from this one uses it.
+  TestSupport::TFreshGame m_Game;
   // Installed as the program start installs them, anew for every test.
-  TSessionSeams seams{PlayerState()};
+  TSessionSeams seams{m_Game.PlayerState};
   // What the sessions a test opens are handed: the seams' standard parts and
   // no up-calls, unless the test sets its own (alive until TearDown) first.
   TModelLinks model = seams.Model();
@@ -71,7 +75,7 @@ class GameFixture : public ::testing::Test {
     lblCommonF[15] = "Common15";
     lblCommonF[16] = "Common16";
     notices = std::make_unique<TestSupport::NoticeRecorder>();
-    PlayerState().SelfNumber = 1;
+    m_Game.PlayerState.SelfNumber = 1;
     entry = new TIServer("Test");
     TServerInfo info;
     info.Generation = galaxy.generation;
@@ -90,11 +94,9 @@ class GameFixture : public ::testing::Test {
     WriteStarMap();
   }
   void TearDown() override {
-    delete Game::Session().Universe;
+    delete m_Game.Session.Universe;
     notices.reset();
     ResetWorldView();
-    ResetServerParams();
-    Server().UniverseState = 0;
     CommonSets = 0;
   }
 
@@ -113,9 +115,9 @@ class GameFixture : public ::testing::Test {
   }
   // Closes the session without saving, as a crash would.
   void Crash() {
-    Server().UniverseState |= usDatabaseClean;
-    Server().UniverseState &= static_cast<uint16_t>(~usLoaded);
-    delete Game::Session().Universe;
+    m_Game.Server.UniverseState |= usDatabaseClean;
+    m_Game.Server.UniverseState &= static_cast<uint16_t>(~usLoaded);
+    delete m_Game.Session.Universe;
   }
   void Feed(const std::vector<uint8_t>& block) {
     auto* data = new uint8_t[block.size()];
@@ -131,7 +133,7 @@ class GameFixture : public ::testing::Test {
     return n;
   }
 
-  RootFolder root;
+  RootFolder root{m_Game.Program};
   TestSupport::CapturedReports reports;
   TestSupport::ScriptServer server;
   TestSupport::Galaxy galaxy;

@@ -17,6 +17,7 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "platform/ini/inifile.h"
+#include "support/freshgame.h"
 #include "support/scriptserver.h"
 #include "support/wait.h"
 
@@ -30,11 +31,13 @@ using TestSupport::WaitUntil;
 
 class ServerQueryTest : public ::testing::Test {
  protected:
+  TestSupport::TFreshGame m_Game;
+
   void SetUp() override {
     SetReportUiThread();
     DataTimeout = 5;
     SvrTimeout = 3;
-    Server().ServerParams.ModelTime = 1;
+    m_Game.Server.ServerParams.ModelTime = 1;
     m_pEntry = new TIServer("Scripted");
     m_pEntry->Address = m_Server.Address().c_str();
     m_List.Add(m_pEntry);
@@ -63,7 +66,7 @@ class ServerQueryTest : public ::testing::Test {
     });
   }
 
-  SessionTest::RootFolder m_Root;
+  SessionTest::RootFolder m_Root{m_Game.Program};
   TServers m_List;
   TIServer* m_pEntry = nullptr;
   ScriptServer m_Server;
@@ -225,9 +228,9 @@ TEST_F(ServerQueryTest, CommandsWaitUntilTheLoginAnswerIsHandledAndCaughtUp) {
   MakeGameFolder();
   SetInfo(4, 0);
   new TUniverse(m_pEntry, false, TModelLinks{});
-  Server().UniverseState |= usLoaded;
-  Server().ServerParams.ModelTime = 6000;
-  Server().SyncTargetTime = 6000;
+  m_Game.Server.UniverseState |= usLoaded;
+  m_Game.Server.ServerParams.ModelTime = 6000;
+  m_Game.Server.SyncTargetTime = 6000;
   ASSERT_TRUE(Game::Session().Universe->Connect());
   Game::Session().Universe->ProcessUniverse();
   ASSERT_TRUE(m_Server.Accept());
@@ -243,7 +246,7 @@ TEST_F(ServerQueryTest, CommandsWaitUntilTheLoginAnswerIsHandledAndCaughtUp) {
   EXPECT_TRUE(Game::Session().GServer->IsLoggedIn());
   EXPECT_EQ(Server().SyncTargetTime, 7000u);
   EXPECT_FALSE(TUniverse::CanSendCommands());  // still behind the server
-  Server().ServerParams.ModelTime = 7000;
+  m_Game.Server.ServerParams.ModelTime = 7000;
   EXPECT_TRUE(TUniverse::CanSendCommands());
 }
 

@@ -12,6 +12,7 @@
 
 #include "client/session/fixture.h"
 #include "support/capturedreports.h"
+#include "support/freshgame.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -44,12 +45,14 @@ struct Told : Game::TRaceFileListener {
 
 class RaceFile : public ::testing::Test {
  protected:
+  TestSupport::TFreshGame m_Game;
+
   void SetUp() override {
     Game::lblCommonF[3] = "Cannot open the file %s";
     Game::lblCommonF[4] = "Cannot create the file %s";
   }
   void TearDown() override { Game::lblCommonF[3] = Game::lblCommonF[4] = ""; }
-  RootFolder root;
+  RootFolder root{m_Game.Program};
   Told told;
   CapturedReports reports;
 };
@@ -186,7 +189,7 @@ TEST_F(RaceFile, AClearOrUncleanPasswordIsSealedInPlaceAndTheFileClosedToOthers)
 
   // Without a store the clear password stays where it is: sealing never
   // costs the player his password.
-  Game::Program().ProtectSecretHook = nullptr;
+  m_Game.Program.ProtectSecretHook = nullptr;
   const std::string path = root.Data() + "/Older.urc";
   const std::string older = "[Step1]\nPassword=ABC123\n";
   ASSERT_TRUE(TestSupport::WriteFileBytes(path, older));
@@ -237,7 +240,8 @@ TEST_F(RaceFile, AFileThatCannotBeWrittenIsReportedAndAnswersFalse) {
 }
 
 TEST(RaceFileNames, TitleAndFolder) {
-  RootFolder root;
+  TestSupport::TFreshGame game;
+  RootFolder root{game.Program};
   const struct {
     const char* path;
     const char* title;

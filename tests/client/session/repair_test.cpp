@@ -34,7 +34,7 @@ class Repair : public GameFixture {
     Game::Session().Universe->ProcessUniverse();
     ASSERT_NE(Seven(), nullptr);
     Seven()->Memo = "rich";
-    Game::Session().ViewBookmarks[0] = {3, {1, 2, 3, 4}};
+    m_Game.Session.ViewBookmarks[0] = {3, {1, 2, 3, 4}};
   }
   // The server's rebuild: begin, the game again, end.
   void RunRepair() {
@@ -43,7 +43,7 @@ class Repair : public GameFixture {
     EXPECT_TRUE(Server().UniverseState & usRepair);
     EXPECT_TRUE(Server().UniverseState & usLoaded);
     EXPECT_EQ(ObjectCount(), 0u);  // the fresh model of the star map
-    Game::Session().ViewBookmarks[0] = {};
+    m_Game.Session.ViewBookmarks[0] = {};
     Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), EndRepairMessage()}));
     Game::Session().Universe->ProcessUniverse();
     EXPECT_FALSE(Server().UniverseState & usRepair);
@@ -96,7 +96,7 @@ TEST_F(Repair, OnlyAFileOfTheSameVersionAndPlayerIsMerged) {
     ASSERT_GT(file.size(), 3u);
     file[c.offset] = c.value;
     WriteFileBytes(File(kRepairFile), file);
-    Game::Session().ViewBookmarks[0] = {};
+    m_Game.Session.ViewBookmarks[0] = {};
     reports.Clear();
     Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), EndRepairMessage()}));
     Game::Session().Universe->ProcessUniverse();
@@ -171,7 +171,7 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
     std::vector<uint8_t> file = repairFile(c.withFleet);
     file.resize(file.size() - c.cut);
     WriteFileBytes(File(kRepairFile), file);
-    Game::Session().ViewBookmarks[0] = {};
+    m_Game.Session.ViewBookmarks[0] = {};
     reports.Clear();
     Feed(EndRepairMessage());
     Game::Session().Universe->ProcessUniverse();
@@ -189,7 +189,7 @@ TEST_F(Repair, ABeginWithoutAGameWritesNoFileAndStillBuildsTheGame) {
   new TUniverse(entry, true, model);
   Game::Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
   WriteStarMap();
-  Game::Session().Universe->Registration.StarMapId = galaxy.generation;
+  m_Game.Session.Universe->Registration.StarMapId = galaxy.generation;
   Platform::TIniFile(File("INTERF.INI")).WriteString("Scanner", "IdxZoom", "20");
   Platform::TIniFile(File("INTERF.INI")).WriteString("Scanner", "GreedStep", "0");
   Feed(BegRepairMessage());

@@ -17,6 +17,7 @@
 #include "client/session/servers.h"
 #include "platform/ini/inifile.h"
 #include "support/capturedreports.h"
+#include "support/freshgame.h"
 #include "support/tempdir.h"
 
 namespace Game {
@@ -44,6 +45,8 @@ std::vector<std::string> KeysOf(const std::string& text, const std::string& sect
 
 class ServerListTest : public ::testing::Test {
  protected:
+  TestSupport::TFreshGame m_Game;
+
   void TearDown() override { delete m_pList; }
 
   TServers& List() {
@@ -60,7 +63,7 @@ class ServerListTest : public ::testing::Test {
     return file.ReadString(section, key, "<none>");
   }
 
-  SessionTest::RootFolder root;
+  SessionTest::RootFolder root{m_Game.Program};
   TServers* m_pList = nullptr;
 };
 
@@ -308,8 +311,8 @@ TEST_F(ServerListTest, ProxyPasswordIsNeverWrittenInClear) {
 
   // Without a store the value it cannot open is kept as it stands, and a new
   // password is left out with one warning rather than written in clear.
-  Program().ProtectSecretHook = nullptr;
-  Program().UnprotectSecretHook = nullptr;
+  m_Game.Program.ProtectSecretHook = nullptr;
+  m_Game.Program.UnprotectSecretHook = nullptr;
   SaveAndDrop();
   ASSERT_TRUE(List().Load());
   EXPECT_STREQ(List().First()->ProxyUP.c_str(), "");

@@ -8,6 +8,7 @@
 
 #include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
+#include "support/freshgame.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -22,6 +23,8 @@ using TestSupport::WriteFileBytes;
 // folder holds the files a case asks for, each containing its own name.
 class ClearServerFilesTest : public ::testing::Test {
  protected:
+  TestSupport::TFreshGame m_Game;
+
   void SetUp() override {
     Game::RootPath = root.Path().c_str();
     game = root.File("DATA/1A2B");
@@ -85,7 +88,7 @@ TEST_F(ClearServerFilesTest, FlagsActOnTheCurrentEntrysGameFolder) {
     fs::create_directories(game);
     WriteList(game);
     Put(c.before);
-    Game::Session().DiscardSavedQueue = false;
+    m_Game.Session.DiscardSavedQueue = false;
 
     ClearServerFiles(c.flags);
 

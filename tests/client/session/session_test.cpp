@@ -70,7 +70,7 @@ TEST_F(Session, ALoginGameEndsWithADatabaseTheNextStartLoads) {
   Game::Session().Universe->SetViewRect({100, 200, 3000, 4000});
   Game::Session().Universe->ProcessUniverse();
   EXPECT_TRUE(Server().UniverseState & usViewRequest);  // the delay runs
-  Game::Session().ViewRequestDelay = 0;
+  m_Game.Session.ViewRequestDelay = 0;
   IdxZoom = 0;
   Game::Session().Universe->ProcessUniverse();
   EXPECT_TRUE(Server().UniverseState & usViewRequest);  // the whole map is shown

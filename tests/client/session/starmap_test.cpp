@@ -31,10 +31,10 @@ class StarMap : public GameFixture {
 
 TEST_F(StarMap, ANewStarMapBuildsTheGameAndKeepsTheClientsClock) {
   OpenEmpty();
-  Server().ServerParams.ModelTime = 5000;
-  Server().ServerParams.TickMs = 700;
-  Server().ServerParams.ParamWord = 9;
-  Server().SyncTargetTime = 6000;
+  m_Game.Server.ServerParams.ModelTime = 5000;
+  m_Game.Server.ServerParams.TickMs = 700;
+  m_Game.Server.ServerParams.ParamWord = 9;
+  m_Game.Server.SyncTargetTime = 6000;
   galaxy.modelTime = 1234;
   galaxy.tickMs = 1000;
   Feed(NewStarMapMessage(galaxy.StarMapFile()));
@@ -97,7 +97,7 @@ TEST_F(StarMap, UnusableParametersAndOtherVersionsAreRefused) {
     WriteFileBytes(StarMapPath(), g.StarMapFile());
     reports.Clear();
     new TUniverse(entry, true, model);
-    Game::Session().Universe->Registration.StarMapId = galaxy.generation;
+    m_Game.Session.Universe->Registration.StarMapId = galaxy.generation;
     EXPECT_FALSE(Game::Session().Universe->LoadStarMap(false)) << c.name;
     EXPECT_FALSE(Server().UniverseState & usLoaded) << c.name;
     EXPECT_FALSE(fs::exists(StarMapPath())) << c.name;

@@ -10,6 +10,7 @@
 #include "client/foundation/base/programstate.h"
 #include "client/foundation/base/thread.h"
 #include "platform/kernel/kernel.h"
+#include "support/freshgame.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ int HookRecorder(const char* text) {
 
 class ReportTest : public ::testing::Test {
  protected:
+  TestSupport::TFreshGame m_Game;
+
   void SetUp() override {
     Game::SetReportUiThread();
     reported.clear();
@@ -29,7 +32,7 @@ class ReportTest : public ::testing::Test {
       EXPECT_EQ(type, 0xFFFFFFFFu);
       ++beeps;
     });
-    Game::Program().ReportHook = HookRecorder;
+    m_Game.Program.ReportHook = HookRecorder;
   }
   void TearDown() override {
     Platform::SetBeepHandler(nullptr);
@@ -68,7 +71,7 @@ TEST_F(ReportTest, BeepsForErrorsAndWarningsInAnyCase) {
 }
 
 TEST_F(ReportTest, WithoutAHookOnlyBeeps) {
-  Game::Program().ReportHook = nullptr;
+  m_Game.Program.ReportHook = nullptr;
   Game::LogMessage("ERROR nothing shown");
   EXPECT_EQ(beeps, 1);
   EXPECT_TRUE(reported.empty());
@@ -137,7 +140,7 @@ TEST_F(ReportTest, NoSecondBoxOfATextWhoseBoxIsOpen) {
   std::vector<std::string> boxes;
   shown = &boxes;
   depth = 0;
-  Game::Program().ReportHook = [](const char* text) {
+  m_Game.Program.ReportHook = [](const char* text) {
     shown->emplace_back(text);
     if (++depth < 4) {  // while "open", the loop reports both texts again
       Game::LogMessage("Cannot create the file X");

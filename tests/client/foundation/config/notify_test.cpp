@@ -6,6 +6,7 @@
 
 #include "client/foundation/base/programstate.h"
 #include "client/foundation/config/modelupcalls.h"
+#include "support/freshgame.h"
 #include "support/quietupcalls.h"
 
 namespace Game {
@@ -56,7 +57,8 @@ TEST(Notify, ValueCarriesAPointerWhole) {
 // A sent notice ends the session's drain pass only when a main window took
 // it; a posted one never does, and without up-calls nothing happens.
 TEST(Notify, SendEndsTheDrainPassOnlyWhenAWindowTookIt) {
-  Program().DrainCounter = 5;
+  TestSupport::TFreshGame game;
+  game.Program.DrainCounter = 5;
   NotifyMainForm(6, 3, 0);
   EXPECT_EQ(Program().DrainCounter, 5);
   {

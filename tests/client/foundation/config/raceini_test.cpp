@@ -7,6 +7,7 @@
 
 #include "client/foundation/config/secrets.h"
 #include "platform/ini/inifile.h"
+#include "support/freshgame.h"
 #include "support/tempdir.h"
 
 using Game::RaceRecord;
@@ -24,7 +25,7 @@ RaceRecord ReadFile(const std::string& path) {
 
 // Without a secret store no password is written at all.
 struct NoSecretStore {
-  NoSecretStore() { Game::Program().ProtectSecretHook = nullptr; }
+  explicit NoSecretStore(Game::TProgramState& program) { program.ProtectSecretHook = nullptr; }
 };
 
 }  // namespace
@@ -69,7 +70,8 @@ TEST(RaceIni, MissingKeysReadAsDefaultsAndIntegersKeepTheirLowBits) {
 }
 
 TEST(RaceIni, WritesEveryKeyInOrderAndReadsItBack) {
-  NoSecretStore noStore;
+  TestSupport::TFreshGame game;
+  NoSecretStore noStore(game.Program);
   TempDir dir;
   const std::string path = dir.File("RACE.URC");
   RaceRecord r;
@@ -128,12 +130,12 @@ namespace {
 
 // A secret store of the test's own: a protected value is the text reversed.
 struct ReversingStore {
-  ReversingStore() {
-    Game::Program().ProtectSecretHook = [](const std::string& clear, std::string& stored) {
+  explicit ReversingStore(Game::TProgramState& program) {
+    program.ProtectSecretHook = [](const std::string& clear, std::string& stored) {
       stored.assign(clear.rbegin(), clear.rend());
       return true;
     };
-    Game::Program().UnprotectSecretHook = [](const std::string& stored, std::string& clear) {
+    program.UnprotectSecretHook = [](const std::string& stored, std::string& clear) {
       clear.assign(stored.rbegin(), stored.rend());
       return true;
     };
@@ -156,7 +158,8 @@ std::string RecordBytes(const RaceRecord& r) {
 // when a stored password had to be cleaned.
 TEST(RaceIni, WhatIsReadSavesAndReadsBackTheSame) {
   using namespace std::string_literals;
-  ReversingStore store;
+  TestSupport::TFreshGame game;
+  ReversingStore store(game.Program);
   const struct {
     const char* what;
     std::string password;  // the stored value, as it stands in the file

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/foundation/config/serverstate.h"
+#include "support/freshgame.h"
 #include "support/tempdir.h"
 
 using namespace Game;
@@ -66,8 +67,9 @@ uint16_t VersionWord(uint32_t d) { return static_cast<uint16_t>((d << 11) | 0x89
 
 class ServerParamsTest : public ::testing::Test {
  protected:
+  TestSupport::TFreshGame m_Game;
+
   void SetUp() override { ResetServerParams(); }
-  void TearDown() override { ResetServerParams(); }
 
   // Writes the bytes (and a trailing marker) to a file and loads them.
   bool Load(const std::string& bytes, bool starMap, uint32_t d, int64_t* position = nullptr) {
@@ -152,9 +154,9 @@ TEST_F(ServerParamsTest, OlderVersionsLackTheTail) {
   const Case cases[] = {{false, 6, false}, {false, 7, true}, {true, 15, false}, {true, 16, true}};
   for (const Case& c : cases) {
     ResetServerParams();
-    Server().ServerParams.AgeYears = 33;  // as if a game had been loaded before
-    Server().ServerParams.ParamShort = 44;
-    Server().ServerParams.MaxRelCount = 55;
+    m_Game.Server.ServerParams.AgeYears = 33;  // as if a game had been loaded before
+    m_Game.Server.ServerParams.ParamShort = 44;
+    m_Game.Server.ServerParams.MaxRelCount = 55;
     const std::string bytes = c.readsTail ? MakeRecord(Record(), true) : shortRecord;
     int64_t position = 0;
     ASSERT_TRUE(Load(bytes, c.starMap, c.d, &position)) << c.d;

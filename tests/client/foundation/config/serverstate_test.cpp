@@ -18,7 +18,7 @@ TEST(ServerStateTest, InstalledPartsNest) {
       TestSupport::TFreshGame inner;
       EXPECT_EQ(&Game::Server(), &inner.Server);
       EXPECT_EQ(Game::Server().SectorSize, 0);
-      Game::Server().SectorSize = 9;
+      inner.Server.SectorSize = 9;
     }
     EXPECT_EQ(&Game::Server(), &outer.Server);
     EXPECT_EQ(Game::Server().SectorSize, 5);

@@ -23,6 +23,7 @@
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
+#include "support/freshgame.h"
 #include "support/scriptserver.h"
 #include "support/tempdir.h"
 #include "support/wait.h"
@@ -56,17 +57,19 @@ std::set<std::string> Names(const std::string& folder) {
 
 class LoginTest : public ::testing::Test {
  protected:
+  TestSupport::TFreshGame m_Game;
+
   void SetUp() override {
     SetReportUiThread();  // reports of the network thread wait for this one
     DataTimeout = 5;
     SvrTimeout = 3;
     RootPath = m_Root.Path().c_str();
-    m_Game = m_Root.Path() + "/DATA/1F";
-    fs::create_directories(m_Game);
-    GamePath = m_Game.c_str();
-    Server().ServerParams.ModelTime = 1000;
-    ASSERT_TRUE(m_Stream.Init((m_Game + "/CACHE.IN").c_str()));
-    ASSERT_TRUE(m_Queue.Init((m_Game + "/CACHE.OUT").c_str()));
+    m_GameFolder = m_Root.Path() + "/DATA/1F";
+    fs::create_directories(m_GameFolder);
+    GamePath = m_GameFolder.c_str();
+    m_Game.Server.ServerParams.ModelTime = 1000;
+    ASSERT_TRUE(m_Stream.Init((m_GameFolder + "/CACHE.IN").c_str()));
+    ASSERT_TRUE(m_Queue.Init((m_GameFolder + "/CACHE.OUT").c_str()));
     m_Record.ClientVersion = 0x0B21;
     m_Record.StarMapId = 77;
     std::strcpy(m_Record.LognName, "PILOT7");
@@ -129,7 +132,7 @@ class LoginTest : public ::testing::Test {
   }
 
   TestSupport::TempDir m_Root;
-  std::string m_Game;
+  std::string m_GameFolder;
   uint32_t m_Counters[15] = {};
   TNetIStream m_Stream;
   TNetSendBlocks m_Queue{&m_Counters[10], &m_Counters[11], &m_Counters[12]};
@@ -204,43 +207,44 @@ TEST_F(LoginTest, RegistrationSendsTheWholeRecordWithTagZero) {
 }
 
 TEST_F(LoginTest, FreshStartLeavesOnlyNewCaches) {
-  ASSERT_TRUE(TestSupport::WriteFileBytes(m_Game + "/ORVANE.DAT", "old database"));
-  ASSERT_TRUE(TestSupport::WriteFileBytes(m_Game + "/PLAYER.INI", "[Step1]"));
-  ASSERT_TRUE(TestSupport::WriteFileBytes(m_Game + "/CACHE.IN", std::string(30, 'x')));
+  ASSERT_TRUE(TestSupport::WriteFileBytes(m_GameFolder + "/ORVANE.DAT", "old database"));
+  ASSERT_TRUE(TestSupport::WriteFileBytes(m_GameFolder + "/PLAYER.INI", "[Step1]"));
+  ASSERT_TRUE(TestSupport::WriteFileBytes(m_GameFolder + "/CACHE.IN", std::string(30, 'x')));
   Queue(Bytes{1, 2, 3});
   Start(TCursor::rkLogin);
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 11, Answer(1, 5)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
   // CACHE.POS names the new journal's blocks; SEND.JNL is the new send queue's journal.
-  EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS", "SEND.JNL"}));
-  EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.IN"), std::string(10, '\0'));
-  EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.OUT"), "");
+  EXPECT_EQ(Names(m_GameFolder), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS", "SEND.JNL"}));
+  EXPECT_EQ(TestSupport::ReadFileBytes(m_GameFolder + "/CACHE.IN"), std::string(10, '\0'));
+  EXPECT_EQ(TestSupport::ReadFileBytes(m_GameFolder + "/CACHE.OUT"), "");
   EXPECT_TRUE(m_Server.Silent(300));  // the queued command went with the old caches
 }
 
 TEST_F(LoginTest, FreshStartNeitherRecursesNorFollowsLinks) {
   const std::string outside = m_Root.Path() + "/precious.txt";
   ASSERT_TRUE(TestSupport::WriteFileBytes(outside, "keep me"));
-  fs::create_directory(m_Game + "/sub");
-  ASSERT_TRUE(TestSupport::WriteFileBytes(m_Game + "/sub/inner.txt", "inner"));
-  ASSERT_EQ(::symlink(outside.c_str(), (m_Game + "/link").c_str()), 0);
-  ASSERT_TRUE(TestSupport::WriteFileBytes(m_Game + "/old.dat", "old"));
+  fs::create_directory(m_GameFolder + "/sub");
+  ASSERT_TRUE(TestSupport::WriteFileBytes(m_GameFolder + "/sub/inner.txt", "inner"));
+  ASSERT_EQ(::symlink(outside.c_str(), (m_GameFolder + "/link").c_str()), 0);
+  ASSERT_TRUE(TestSupport::WriteFileBytes(m_GameFolder + "/old.dat", "old"));
   g_Reports.clear();
-  const TReportHook saved = Program().ReportHook;
-  Program().ReportHook = [](const char* text) {
+  const TReportHook saved = m_Game.Program.ReportHook;
+  m_Game.Program.ReportHook = [](const char* text) {
     g_Reports.push_back(text);
     return 0;
   };
   Start(TCursor::rkLogin);
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 11, Answer(1, 5)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
-  EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS", "SEND.JNL", "link", "sub"}));
+  EXPECT_EQ(Names(m_GameFolder),
+            (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS", "SEND.JNL", "link", "sub"}));
   EXPECT_EQ(TestSupport::ReadFileBytes(outside), "keep me");
-  EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/sub/inner.txt"), "inner");
+  EXPECT_EQ(TestSupport::ReadFileBytes(m_GameFolder + "/sub/inner.txt"), "inner");
 
   // What was left alone is reported (from the network thread, through the queue).
   DeliverQueuedReports();
-  Program().ReportHook = saved;
+  m_Game.Program.ReportHook = saved;
   std::string all;
   for (const auto& r : g_Reports) all += r + "\n";
   EXPECT_NE(all.find("/sub left in place"), std::string::npos) << all;
@@ -268,13 +272,13 @@ TEST_F(LoginTest, FreshStartRefusesAFolderOutsideTheDataFolder) {
 
 TEST_F(LoginTest, ResumeWithLaterModelTimeKeepsBothCaches) {
   m_Stream.AddBlock(new TNetIStream::TBlock(new uint8_t[4]{1, 2, 3, 4}, 4), 3);
-  const std::string before = TestSupport::ReadFileBytes(m_Game + "/CACHE.IN");
+  const std::string before = TestSupport::ReadFileBytes(m_GameFolder + "/CACHE.IN");
   const Bytes command = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
   Queue(command);
   Start(TCursor::rkLogin);
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, Answer(1, 1500)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
-  EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.IN"), before);
+  EXPECT_EQ(TestSupport::ReadFileBytes(m_GameFolder + "/CACHE.IN"), before);
   EXPECT_EQ(m_Stream.Count(), 1u);
   Bytes block;
   ASSERT_TRUE(m_Server.ReadBlock(block));  // the queue kept its command
@@ -286,10 +290,10 @@ TEST_F(LoginTest, ResumeWithEarlierModelTimeRestartsTheReceivedCache) {
   Start(TCursor::rkLogin);
   // The answer is weighed against the model time the request was posted
   // with: the network thread never reads the clock the session moves on.
-  Server().ServerParams.ModelTime = 0;
+  m_Game.Server.ServerParams.ModelTime = 0;
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, Answer(1, 999)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
-  EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.IN"), std::string(10, '\0'));
+  EXPECT_EQ(TestSupport::ReadFileBytes(m_GameFolder + "/CACHE.IN"), std::string(10, '\0'));
   EXPECT_TRUE(m_Stream.IsEmpty());
 }
 

@@ -21,6 +21,7 @@
 #include "platform/text/codepage.h"
 #include "support/capturedreports.h"
 #include "support/childrun.h"
+#include "support/freshgame.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 
@@ -50,6 +51,8 @@ int repairDialogs = 0;
 // its labels. The folder name has capitals and a blank: its case must survive.
 class StartupSettingsTest : public ::testing::Test {
  protected:
+  TestSupport::TFreshGame m_Game;
+
   void SetUp() override {
     folder = temp.File("Orvane Program");
     fs::create_directories(folder + "/TEXT/ENG");
@@ -64,8 +67,8 @@ class StartupSettingsTest : public ::testing::Test {
     Game::RootPath = "";
     Game::LangPath = "";
     Game::LastRace = "";
-    Game::Program().ChooseLanguageHook = ChooseFirstLanguage;
-    Game::Program().RepairFilesHook = [] {
+    m_Game.Program.ChooseLanguageHook = ChooseFirstLanguage;
+    m_Game.Program.RepairFilesHook = [] {
       ++repairDialogs;
       crushWhenRepairShown = Platform::TIniFile(Game::ProgramFolder().c_str() + std::string("/STARTUP.INI"))
                                  .ReadString("Public", "Crush", "<none>");
@@ -221,12 +224,12 @@ TEST_F(StartupSettingsTest, CrashFlagIsClearedBeforeTheRepairDialogShowsOnce) {
 TEST_F(StartupSettingsTest, RepairDialogSitsBetweenRememberingTheCursorAndTheHourglass) {
   static std::vector<std::string> steps;
   steps.clear();
-  Game::Program().StartupCursorHook = [](Game::TStartupCursor step) {
+  m_Game.Program.StartupCursorHook = [](Game::TStartupCursor step) {
     const std::string crush = Platform::TIniFile(Game::ProgramFolder().c_str() + std::string("/STARTUP.INI"))
                                   .ReadString("Public", "Crush", "<none>");
     steps.push_back((step == Game::TStartupCursor::Remember ? "remember, Crush=" : "hourglass, Crush=") + crush);
   };
-  Game::Program().RepairFilesHook = [] { steps.push_back("repair"); };
+  m_Game.Program.RepairFilesHook = [] { steps.push_back("repair"); };
   WriteSettings("Crush=1\n");
   ASSERT_TRUE(Game::LoadStartupSettings());
   EXPECT_EQ(steps, (std::vector<std::string>{"remember, Crush=1", "repair", "hourglass, Crush=0"}));
@@ -237,7 +240,7 @@ TEST_F(StartupSettingsTest, RepairDialogSitsBetweenRememberingTheCursorAndTheHou
 
 TEST_F(StartupSettingsTest, LoadFailuresReportOnceAndEndTheStart) {
   // No language chosen in the dialog.
-  Game::Program().ChooseLanguageHook = ChooseNothing;
+  m_Game.Program.ChooseLanguageHook = ChooseNothing;
   EXPECT_FALSE(Game::LoadStartupSettings());
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Language resources not found..."});
 

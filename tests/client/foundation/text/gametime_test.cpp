@@ -8,6 +8,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
+#include "support/freshgame.h"
 
 using namespace Game;
 
@@ -15,6 +16,8 @@ namespace {
 
 class GameTimeTest : public ::testing::Test {
  protected:
+  TestSupport::TFreshGame m_Game;
+
   void SetUp() override {
     ResetServerParams();
     const char* singular[6] = {"second", "minute", "hour", "day", "month", "year"};
@@ -25,17 +28,16 @@ class GameTimeTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    ResetServerParams();
     for (int i = 0; i < 6; ++i) lblTimeF[i] = lblTimeM[i] = "";
   }
 
-  static void Calendar(uint32_t year, uint32_t u0, uint32_t u1, uint32_t u2, uint32_t u3, uint32_t u4, uint32_t u5) {
-    Server().ServerParams.UnitsPerYear = year;
+  void Calendar(uint32_t year, uint32_t u0, uint32_t u1, uint32_t u2, uint32_t u3, uint32_t u4, uint32_t u5) {
+    m_Game.Server.ServerParams.UnitsPerYear = year;
     const uint32_t units[6] = {u0, u1, u2, u3, u4, u5};
-    for (int i = 0; i < 6; ++i) Server().ServerParams.TimeUnits[i] = units[i];
+    for (int i = 0; i < 6; ++i) m_Game.Server.ServerParams.TimeUnits[i] = units[i];
   }
   // A calendar in real seconds: 30-day months, 360-day years.
-  static void RealCalendar() { Calendar(31104000, 1, 60, 3600, 86400, 2592000, 31104000); }
+  void RealCalendar() { Calendar(31104000, 1, 60, 3600, 86400, 2592000, 31104000); }
 };
 
 }  // namespace
@@ -47,7 +49,7 @@ TEST_F(GameTimeTest, EmptyUntilACalendarIsLoaded) {
   // A calendar with a zero unit other than the second gives no text either.
   for (int zero = 0; zero < 6; ++zero) {
     RealCalendar();
-    Server().ServerParams.TimeUnits[zero] = 0;
+    m_Game.Server.ServerParams.TimeUnits[zero] = 0;
     EXPECT_STREQ(FormatGameDate(99999), "") << zero;
     EXPECT_STREQ(FormatGameSpan(99999), "") << zero;
   }
@@ -109,21 +111,21 @@ TEST_F(GameTimeTest, GameSpans) {
 
 TEST_F(GameTimeTest, RealTimes) {
   Calendar(3600, 1, 60, 3600, 86400, 2592000, 31104000);
-  Server().ServerParams.TickMs = 1000;
-  Server().ServerParams.HoursPerYear = 1.0f;
+  m_Game.Server.ServerParams.TickMs = 1000;
+  m_Game.Server.ServerParams.HoursPerYear = 1.0f;
   EXPECT_STREQ(FormatRealTime(0), "00:00:00");
   EXPECT_STREQ(FormatRealTime(3600), "01:00:00");
   EXPECT_STREQ(FormatRealTime(3661), "01:01:01");
   EXPECT_STREQ(FormatRealTime(90000), "1day 01:00:00");
   EXPECT_STREQ(FormatRealTime(2 * 86400 + 59), "2days 00:00:59");
-  Server().ServerParams.TickMs = 500;  // ticks twice as fast
+  m_Game.Server.ServerParams.TickMs = 500;  // ticks twice as fast
   EXPECT_STREQ(FormatRealTime(7200), "01:00:00");
-  Server().ServerParams.HoursPerYear = 0.5f;
+  m_Game.Server.ServerParams.HoursPerYear = 0.5f;
   EXPECT_STREQ(FormatRealTime(7200), "00:30:00");
   // A damaged record cannot make the conversion undefined.
-  Server().ServerParams.HoursPerYear = -3.0f;
+  m_Game.Server.ServerParams.HoursPerYear = -3.0f;
   EXPECT_STREQ(FormatRealTime(7200), "00:00:00");
-  Server().ServerParams.HoursPerYear = 1e30f;
+  m_Game.Server.ServerParams.HoursPerYear = 1e30f;
   EXPECT_STREQ(FormatRealTime(7200), "49710days 06:28:15");
 }
 

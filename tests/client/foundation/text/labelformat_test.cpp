@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/foundation/base/report.h"
+#include "support/freshgame.h"
 
 using namespace Game;
 
@@ -92,8 +93,9 @@ int RecordingHook(const char* text) {
 }
 
 TEST(LabelFormat, ReportLabelGoesThroughTheMessageReport) {
+  TestSupport::TFreshGame game;
   SetReportUiThread();
-  Program().ReportHook = RecordingHook;
+  game.Program.ReportHook = RecordingHook;
   lastReportCalls = 0;
   ReportLabel(TString("Cannot create %s %%d"), "Cannot create %s", "A.DAT");
   ReportLabel("%n", "Cannot create %s", "B.DAT");

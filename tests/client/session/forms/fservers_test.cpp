@@ -36,6 +36,7 @@
 #include "client/session/universe.h"
 #include "orvane/sessionseams.h"
 #include "platform/ini/inifile.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 #include "support/scriptserver.h"
 #include "support/tempdir.h"
@@ -52,14 +53,15 @@ using TestSupport::WaitUntil;
 
 class ServerWindowTest : public TestSupport::QtAppTest {
  protected:
-  TSessionSeams seams{PlayerState()};
+  TestSupport::TFreshGame m_Game;
+  TSessionSeams seams{m_Game.PlayerState};
 
   void SetUp() override {
     SetReportUiThread();
     DataTimeout = 5;
     SvrTimeout = 3;
     CommonSets = 0;
-    Server().ServerParams.ModelTime = 1;
+    m_Game.Server.ServerParams.ModelTime = 1;
     fs::create_directories(m_Root.root.Path() + "/TEXT/ENG");
     TestSupport::WriteFileBytes(m_Root.root.Path() + "/TEXT/ENG/CONTROLS.TXT",
                                 "[FServers]\nF00=Info %s\nF01=never\nF02=Duplicate\nF03=Delete?\nF04=Replace.Sure\n"
@@ -159,7 +161,7 @@ class ServerWindowTest : public TestSupport::QtAppTest {
     Window().PollServerRequests();
   }
 
-  SessionTest::RootFolder m_Root;
+  SessionTest::RootFolder m_Root{m_Game.Program};
   TServers m_List;
   ScriptServer m_Server;
   TFServers* m_pWindow = nullptr;
@@ -523,7 +525,7 @@ TEST_F(ServerWindowTest, LoadLoginRenameAndLogout) {
   Window().eSvrName->setText("Renamed");
   Window().bnSaveClick();
   EXPECT_STREQ(Session().GServer->ServerName.c_str(), "Renamed");
-  Session().GServer->Status = "Later";
+  m_Game.Session.GServer->Status = "Later";
   Window().PollServerRequests();
   EXPECT_EQ(Row("Renamed")->text(2).toStdString(), "Later");
 
@@ -546,7 +548,7 @@ TEST_F(ServerWindowTest, TheLoginSessionsRowFollowsItsStatus) {
   ASSERT_NE(Session().GServer, nullptr);
   ASSERT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrNone);
   for (const char* status : {"First state", "First state", "Second state"}) {
-    Session().GServer->Status = status;
+    m_Game.Session.GServer->Status = status;
     Window().PollServerRequests();
     Window().PollServerRequests();
     EXPECT_EQ(Row("Alpha")->text(2), QString(status));
@@ -564,11 +566,11 @@ TEST_F(ServerWindowTest, ALoginSessionThatFailsLeavesNobodyOnline) {
   Session().Universe->ProcessUniverse();  // posts the login
   // The game's players, as the galaxy received so far made them, one of them
   // shown online.
-  Server().ServerParams.MaxPlayers = 16;
-  PlayerState().SelfNumber = 1;
+  m_Game.Server.ServerParams.MaxPlayers = 16;
+  m_Game.PlayerState.SelfNumber = 1;
   Session().Universe->CreateModel();
   ASSERT_TRUE(PlayerState().Players->AddSelfPlayer(Session().Universe->Registration));
-  PlayerState().Players->Player(1)->Flags |= plOnline;
+  m_Game.PlayerState.Players->Player(1)->Flags |= plOnline;
   ASSERT_TRUE(m_Server.Accept());
   ASSERT_TRUE(m_Server.ServeRefusal(TCursor::rkLogin, 4));
   EXPECT_TRUE(PollUntil([&] {
@@ -707,10 +709,10 @@ TEST_F(ServerWindowTest, NoGameIsOpenedOrClosedWhileABoxOfItsLoadShows) {
   ASSERT_EQ(Window().ToGameMode(), TFServers::tgLoad);
   g_BoxWindow = &Window();
   g_Boxes = 0;
-  const TReportHook before = Program().ReportHook;
-  Program().ReportHook = PressTheListInsideTheBox;
+  const TReportHook before = m_Game.Program.ReportHook;
+  m_Game.Program.ReportHook = PressTheListInsideTheBox;
   Window().bnToGameClick();
-  Program().ReportHook = before;
+  m_Game.Program.ReportHook = before;
   g_BoxWindow = nullptr;
   EXPECT_GE(g_Boxes, 1);
   ASSERT_NE(Session().Universe, nullptr);
