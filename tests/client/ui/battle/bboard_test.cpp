@@ -24,6 +24,7 @@
 #include "client/foundation/text/gametime.h"
 #include "client/ui/battle/battlerecord.h"
 #include "platform/gdi/colors.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
@@ -59,13 +60,12 @@ class BattleViewer : public TestSupport::QtAppTest {
     BattleViewerSpeed = 5;
     BattleViewerMove = 0;
     BattleViewerAttack = 0;
-    Server().ServerParams.StarMapId = 0x1234;
+    m_Game.Server.ServerParams.StarMapId = 0x1234;
   }
   void TearDown() override {
     CommonSets = savedSets;
     GamePath = "";
     LangPath = "";
-    Server().ServerParams.StarMapId = 0;
   }
   // Battle 77 of game 0x1234: two rounds of a blue stack closing in on a red
   // one and shooting it; the red stack's design is not in the record.
@@ -95,6 +95,7 @@ class BattleViewer : public TestSupport::QtAppTest {
     return false;
   }
 
+  TestSupport::TFreshGame m_Game;
   TestSupport::TempDir temp;
   uint32_t savedSets = 0;
 };

@@ -55,13 +55,13 @@ class MailWindowTest : public MailTest::MailStoreTest {
   void SetUp() override {
     MailStoreTest::SetUp();
     TMailTable::ClassLayout().Reset();
-    Game::Server().ServerParams.MaxPlayers = 8;
+    m_Game.Server.ServerParams.MaxPlayers = 8;
     players = std::make_unique<TPlayers>(nullptr);
     RaceRecord race;
     std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);
     std::memcpy(race.Language, "ENG", 3);
     ASSERT_TRUE(players->AddSelfPlayer(race));
-    PlayerState().SelfPlayer = static_cast<TSelfPlayer*>(players->Player(PlayerState().SelfNumber));
+    m_Game.PlayerState.SelfPlayer = static_cast<TSelfPlayer*>(players->Player(m_Game.PlayerState.SelfNumber));
     ASSERT_TRUE(Open());
   }
   void TearDown() override {
@@ -166,7 +166,7 @@ TEST_F(MailWindowTest, TheDockedWindowsHearTheirNoticesThroughTheMainWindowWhile
   ASSERT_TRUE(Open());
   TFMain main(nullptr, kMailWindows, Game::Mail());
   InstallMainWindowSeams(main);
-  Frame().FormsCreated = true;
+  m_Game.Frame.FormsCreated = true;
   auto* mail = qobject_cast<TMailForm*>(main.MailForm);
   auto* events = qobject_cast<TEventsForm*>(main.EventsForm);
   ASSERT_NE(mail, nullptr);
@@ -207,7 +207,7 @@ TEST_F(MailWindowTest, AChosenMailTurnsReadAtTheNextTick) {
   form.show();
   Mail(2, 100, "one");
   Mail(2, 101, "two");
-  Game::Mail().UserMailTable.CurrentRow = 0;
+  m_Game.Mail.UserMailTable.CurrentRow = 0;
   Game::Mail().UserMailTable.Reload();
   form.Refresh();
   form.pnCmdML_MTable->SelectRow(2);
@@ -444,7 +444,7 @@ TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   form.ResetLayout();
   form.SetShown(true);
   form.show();
-  Server().EventSwitches[0] = 0;
+  m_Game.Server.EventSwitches[0] = 0;
   form.MMailFilterClick(TEventsForm::feCreate);  // a new filter shows every kind
   ASSERT_EQ(form.Mode(), TEventsForm::emFilter);
   auto redPixels = [&form](int row) {

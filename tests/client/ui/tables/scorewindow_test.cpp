@@ -14,6 +14,7 @@
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/ui/tables/score.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -23,24 +24,19 @@ using namespace Game;
 class ScoreChartWindow : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
-    saved = Server().ServerParams;
-    PlayerState().SelfNumber = 1;
-    Server().ServerParams.MaxPlayers = 4;
-    Server().ServerParams.UnitsPerYear = 1440;
+    m_Game.PlayerState.SelfNumber = 1;
+    m_Game.Server.ServerParams.MaxPlayers = 4;
+    m_Game.Server.ServerParams.UnitsPerYear = 1440;
     players = std::make_unique<TPlayers>(nullptr);
     RaceRecord race;
     std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);
     std::memcpy(race.Language, "ENG", 3);
     ASSERT_TRUE(players->AddSelfPlayer(race));
-    PlayerState().SelfPlayer = static_cast<TSelfPlayer*>(players->Player(PlayerState().SelfNumber));
+    m_Game.PlayerState.SelfPlayer = static_cast<TSelfPlayer*>(players->Player(m_Game.PlayerState.SelfNumber));
     auto other = std::make_unique<TPlayer>(2);
     std::strncpy(other->RaceName, "Other", sizeof other->RaceName - 1);
     std::memcpy(other->Language, "ENG", 3);
     ASSERT_TRUE(players->SetPlayer(std::move(other)));
-  }
-  void TearDown() override {
-    players.reset();
-    Server().ServerParams = saved;
   }
   static void Fill(TPlayer& p, std::initializer_list<float> values) {
     uint8_t j = 0;
@@ -52,7 +48,7 @@ class ScoreChartWindow : public TestSupport::QtAppTest {
     p.HistoryIndex = static_cast<uint8_t>(j - 1);
   }
 
-  TServerParams saved;
+  TestSupport::TFreshGame m_Game;
   std::unique_ptr<TPlayers> players;
 };
 

@@ -11,6 +11,7 @@
 #include "client/model/world/space/marker.h"
 #include "client/ui/tables/sendm2r.h"
 #include "support/commandcapture.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -25,10 +26,9 @@ class SendMarker : public TestSupport::QtAppTest {
     DefaultWorldPlayers().Set(1, "Self");
     SetWorldPlayers(nullptr);
   }
-  void TearDown() override {
-    Game::World().EditedMarker = nullptr;
-    DefaultWorldPlayers().Clear();
-  }
+  void TearDown() override { DefaultWorldPlayers().Clear(); }
+
+  TestSupport::TFreshGame m_Game;
 };
 
 TEST_F(SendMarker, OnlyTheOwnRaceGivesAnEmptyListAndNoSend) {
@@ -76,7 +76,7 @@ TEST_F(SendMarker, TheCommandListsTheChosenRacesByName) {
   // Without an edited marker nothing goes.
   dialog.bnSendClick();
   EXPECT_TRUE(sent.blocks.empty());
-  Game::World().EditedMarker = &marker;
+  m_Game.World.EditedMarker = &marker;
   sent.Allow(false);
   dialog.bnSendClick();
   EXPECT_TRUE(sent.blocks.empty());

@@ -7,6 +7,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/ui/techview/techpanelfixture.h"
 #include "support/capturedreports.h"
+#include "support/freshgame.h"
 
 using namespace Game;
 using PanelTest::FormLayout;
@@ -177,10 +178,10 @@ TEST_F(ComponentPanels, MineLayerRowsFromItsMinefieldKind) {
   Load({Item(8, 0, Own([](auto& w) { w.I8(1).I16(80); })), Item(8, 1, Own([](auto& w) { w.I8(5).I16(80); })),
         Item(8, 2, Own([](auto& w) { w.I8(-1).I16(80); }))},
        Texts);
-  Server().MineFieldKinds[1].SafeWarpLess1 = 4;
-  Server().MineFieldKinds[1].HitPercent = 2.5f;
-  Server().MineFieldKinds[1].Damage[0] = 100;
-  Server().MineFieldKinds[1].Damage[1] = 125;
+  m_Game.Server.MineFieldKinds[1].SafeWarpLess1 = 4;
+  m_Game.Server.MineFieldKinds[1].HitPercent = 2.5f;
+  m_Game.Server.MineFieldKinds[1].Damage[0] = 100;
+  m_Game.Server.MineFieldKinds[1].Damage[1] = 125;
   Reference ref;
   const int s = ref.Step();
   const struct {
@@ -205,8 +206,7 @@ TEST_F(ComponentPanels, MineLayerRowsFromItsMinefieldKind) {
 }
 
 TEST(ScannerRanges, BeyondHalfASectorTheyShowInUnitsOfIt) {
-  const int32_t oldHalf = Server().HalfSectorSize;
-  const uint32_t oldUnits = Server().ServerParams.UnitsPerYear;
+  TestSupport::TFreshGame game;
   const struct {
     int32_t half;
     uint32_t units;
@@ -223,15 +223,13 @@ TEST(ScannerRanges, BeyondHalfASectorTheyShowInUnitsOfIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.half) + "/" + std::to_string(c.units));
-    Server().HalfSectorSize = c.half;
-    Server().ServerParams.UnitsPerYear = c.units;
+    game.Server.HalfSectorSize = c.half;
+    game.Server.ServerParams.UnitsPerYear = c.units;
     TString first, second;
     ScannerRangeTexts(c.first, c.second, first, second);
     EXPECT_STREQ(first.c_str(), c.texts[0]);
     EXPECT_STREQ(second.c_str(), c.texts[1]);
   }
-  Server().HalfSectorSize = oldHalf;
-  Server().ServerParams.UnitsPerYear = oldUnits;
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "client/ui/main/map/qtpictures.h"
 #include "platform/ui/imagecontrol.h"
 #include "support/capturedreports.h"
+#include "support/freshgame.h"
 #include "support/technology.h"
 #include "support/tempdir.h"
 
@@ -79,10 +80,12 @@ inline TestSupport::TechItem OrbitalHull(uint8_t index, std::vector<Slot> cells,
   return Item(12, index, Record(Fields([&](auto& w) { w.I16(dock).I16(500).I8(2); }), cells));
 }
 
+// Sets its state up in the test's game, which outlives it.
 class SmallGame {
  public:
   // own: the (category, index) places the own player holds.
-  SmallGame(const std::vector<TestSupport::TechItem>& items, const std::vector<std::pair<uint8_t, uint8_t>>& own)
+  SmallGame(TestSupport::TFreshGame& game, const std::vector<TestSupport::TechItem>& items,
+            const std::vector<std::pair<uint8_t, uint8_t>>& own)
       : m_OldRoot(Game::RootPath), m_OldLang(Game::LangPath) {
     Game::RootPath = ORVANE_PROGRAM_DIR;
     Game::LangPath = m_Folder.File("TEXT/ENG").c_str();
@@ -99,26 +102,20 @@ class SmallGame {
     }
     Game::lblTypeMineBlowF[0] = "Light field";
     Game::lblTypeMineBlowF[1] = "Heavy field";
-    m_Old = {Game::Server().ServerParams.MaxPlayers, Game::Server().ServerParams.UniverseSize,
-             Game::Server().ServerParams.UnitsPerYear, Game::Server().HalfSectorSize};
-    Game::Server().ServerParams.MaxPlayers = 4;
-    Game::Server().ServerParams.UniverseSize = 1000;
-    Game::Server().ServerParams.UnitsPerYear = 1440;
-    Game::Server().HalfSectorSize = 50 * 1440;  // half a sector: 50 light years
+    game.Server.ServerParams.MaxPlayers = 4;
+    game.Server.ServerParams.UniverseSize = 1000;
+    game.Server.ServerParams.UnitsPerYear = 1440;
+    game.Server.HalfSectorSize = 50 * 1440;  // half a sector: 50 light years
     players = std::make_unique<Game::TPlayers>(nullptr);
     Game::RaceRecord race;
     players->SetPlayer(std::make_unique<Game::TSelfPlayer>(1, race));
     players->SetPlayer(std::make_unique<Game::TPlayer>(2));
-    Game::PlayerState().SelfNumber = 1;
+    game.PlayerState.SelfNumber = 1;
     for (const auto& [c, i] : own)
-      Game::PlayerState().SelfPlayer->Technologies.AddItem(*Game::PlayerState().SelfPlayer, c, i);
+      game.PlayerState.SelfPlayer->Technologies.AddItem(*game.PlayerState.SelfPlayer, c, i);
   }
   ~SmallGame() {
     players.reset();
-    Game::Server().ServerParams.MaxPlayers = m_Old.maxPlayers;
-    Game::Server().ServerParams.UniverseSize = m_Old.universe;
-    Game::Server().ServerParams.UnitsPerYear = m_Old.units;
-    Game::Server().HalfSectorSize = m_Old.half;
     Game::RootPath = m_OldRoot;
     Game::LangPath = m_OldLang;
   }
@@ -129,14 +126,8 @@ class SmallGame {
   bool loaded = false;
 
  private:
-  struct Old {
-    uint8_t maxPlayers;
-    uint32_t universe, units;
-    int32_t half;
-  };
   TestSupport::TempDir m_Folder;
   Game::TString m_OldRoot, m_OldLang;
-  Old m_Old{};
 };
 
 // A design on a hull with slot entries (category, index, count); index 255 empty.

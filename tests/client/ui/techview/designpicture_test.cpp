@@ -22,7 +22,8 @@ class DesignPictureTest : public TestSupport::QtAppTest {
   // columns, two cargo cells and a record off the grid. Hull 2: not the own
   // player's. Orbital hull 0: two slots and an unlimited dock.
   DesignPictureTest()
-      : game({ShipHull(0, {{0, 0, 1, 0x0004}, {2, 0, 2, 0x18F8}, {4, 0, 1, 0x0020}}),
+      : game(m_Game,
+             {ShipHull(0, {{0, 0, 1, 0x0004}, {2, 0, 2, 0x18F8}, {4, 0, 1, 0x0020}}),
               ShipHull(1,
                        {{0, 0, 1, 0x0004},
                         {2, 0, 1, 0x18F8},
@@ -66,6 +67,7 @@ class DesignPictureTest : public TestSupport::QtAppTest {
     return changed;
   }
 
+  TestSupport::TFreshGame m_Game;
   SmallGame game;
   Game::TString saved;
 };

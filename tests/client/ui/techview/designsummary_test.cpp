@@ -21,6 +21,7 @@ class DesignSummaryTest : public TestSupport::QtAppTest {
  protected:
   DesignSummaryTest()
       : game(
+            m_Game,
             {ShipHull(0, {{0, 0, 1, 0x18F8}, {2, 0, 2, 0x18F8}, {4, 0, 2, 0x18F8}, {6, 0, 2, 0x18F8}}),
              ShipHull(1, {{0, 0, 1, 0x0004}}, 0, 0x0080), OrbitalHull(0, {{0, 0, 1, 0x18F8}}, -1),
              OrbitalHull(1, {{0, 0, 1, 0x18F8}}, 0), OrbitalHull(2, {{0, 0, 1, 0x18F8}}, 200),
@@ -70,6 +71,7 @@ class DesignSummaryTest : public TestSupport::QtAppTest {
     return ValueOf(Lines(*design), label);
   }
 
+  TestSupport::TFreshGame m_Game;
   SmallGame game;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/model/players/tech/racedefinition.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -17,9 +18,10 @@ int ChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
 }
 
 TEST_F(TechImagesTest, MissingMarkDrawsOnlyInsideItsCell) {
+  TestSupport::TFreshGame game;
   ASSERT_EQ(Game::MarkBitmap().size(), QSize(260, 130));
   // Without an own player every item is missing.
-  Game::PlayerState().SelfPlayer = nullptr;
+  game.PlayerState.SelfPlayer = nullptr;
   EXPECT_EQ(Game::OwnershipMarkFor(nullptr, 1, 0), Game::TOwnershipMark::Missing);
   QImage before(64, 64, QImage::Format_RGB32);
   before.fill(QColor(40, 80, 120));

@@ -185,7 +185,7 @@ TEST_F(TechInfo, TheRestrictionLineOfTheOwnRaceReachesTheLabel) {
   EXPECT_EQ(Text(form.get(), "vShortMemo"), "Only for \"Fast breeders\"");
   EXPECT_EQ(Colour(form.get(), "vShortMemo"), clMaroon);  // the own race has neither advantage
 
-  PlayerState().SelfPlayer->Advantage = 0x0004;
+  m_Game.PlayerState.SelfPlayer->Advantage = 0x0004;
   ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, 1), form.get(), 0, 0, PlayerState().SelfPlayer));
   EXPECT_EQ(Colour(form.get(), "vShortMemo"), clBlack);
 }
@@ -214,7 +214,7 @@ TEST_F(TechInfo, TheOwnershipMarkSitsAtTheHullCornerOrInsetByFour) {
     const QImage owned = Image(form.get(), "imgTech")->Picture().copy();
     ASSERT_EQ(owned.size(), c.size);
     // Alien while the own player is shown: the alien mark.
-    PlayerState().SelfPlayer->Technologies.Item(c.category, 0)->Flags |= tfAlien;
+    m_Game.PlayerState.SelfPlayer->Technologies.Item(c.category, 0)->Flags |= tfAlien;
     ASSERT_TRUE(ShowBaseInfo(item, form.get(), 0, 0, PlayerState().SelfPlayer));
     const QImage alien = Image(form.get(), "imgTech")->Picture().copy();
     // Alien while another player is shown: the missing mark.

@@ -20,6 +20,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/ui/imagecontrol.h"
 #include "platform/ui/qtext.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 #include "support/technology.h"
 #include "support/tempdir.h"
@@ -64,7 +65,6 @@ class PanelFixture : public TestSupport::QtAppTest {
     players.reset();
     research.reset();
     catalogue.reset();
-    Game::Server().ServerParams.MaxPlayers = 0;
     Game::SetPictureLoader(nullptr);
     Game::RootPath = m_OldRoot;
     Game::LangPath = m_OldLang;
@@ -78,7 +78,7 @@ class PanelFixture : public TestSupport::QtAppTest {
     const std::vector<uint8_t> section = TestSupport::TechSection(items);
     Game::TByteReader in(section);
     ASSERT_TRUE(catalogue->Load(in));
-    Game::Server().ServerParams.MaxPlayers = 4;
+    m_Game.Server.ServerParams.MaxPlayers = 4;
     research = std::make_unique<Game::TResearch>();
     players = std::make_unique<Game::TPlayers>(nullptr);
     Game::RaceRecord race;
@@ -86,7 +86,7 @@ class PanelFixture : public TestSupport::QtAppTest {
     race.Disadvantage = D;
     players->SetPlayer(std::make_unique<Game::TSelfPlayer>(1, race));
     players->SetPlayer(std::make_unique<Game::TPlayer>(2));
-    Game::PlayerState().SelfNumber = 1;
+    m_Game.PlayerState.SelfNumber = 1;
   }
 
   // A form with the information panel's controls.
@@ -129,6 +129,7 @@ class PanelFixture : public TestSupport::QtAppTest {
   }
   static Platform::TImage* Image(QWidget* form, const char* name) { return form->findChild<Platform::TImage*>(name); }
 
+  TestSupport::TFreshGame m_Game;
   std::unique_ptr<Game::TTechnology> catalogue;
   std::unique_ptr<Game::TResearch> research;
   std::unique_ptr<Game::TPlayers> players;

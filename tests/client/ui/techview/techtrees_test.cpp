@@ -446,9 +446,9 @@ TEST_F(NextTechnologies, RaceRulesExcludeItems) {
   const int16_t levels[6] = {10, 10, 10, 10, 10, 10};
   EXPECT_EQ(List(levels, 0).size(), 2u);
   // Disadvantage 0 bars stargates, disadvantage 2 mine layers.
-  Game::PlayerState().SelfPlayer->Disadvantage = 0x0001;
+  m_Game.PlayerState.SelfPlayer->Disadvantage = 0x0001;
   EXPECT_EQ(List(levels, 0), (Lines{{"c8i0", 0x10008u}}));
-  Game::PlayerState().SelfPlayer->Disadvantage = 0x0005;
+  m_Game.PlayerState.SelfPlayer->Disadvantage = 0x0005;
   EXPECT_EQ(List(levels, 0), Lines{});
 }
 

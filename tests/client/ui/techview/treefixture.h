@@ -16,6 +16,7 @@
 #include "client/model/players/production/productionfixture.h"
 #include "platform/ui/qtext.h"
 #include "platform/ui/treenodes.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 
 namespace TreeTest {
@@ -104,7 +105,7 @@ class Fixture : public TestSupport::QtAppTest {
   }
   // The catalogue; the own player owns every item when ownAll is set.
   void Start(const std::vector<TechItem>& items, bool ownAll = true) {
-    game = std::make_unique<ModelTest::SmallGame>(items, NamingTexts(items));
+    game = std::make_unique<ModelTest::SmallGameIn>(m_Game, items, NamingTexts(items));
     ASSERT_TRUE(game->loaded);
     if (ownAll)
       for (const TechItem& item : items) Self().Technologies.AddItem(Self(), item.category, item.index);
@@ -116,7 +117,8 @@ class Fixture : public TestSupport::QtAppTest {
     return *item;
   }
 
-  std::unique_ptr<ModelTest::SmallGame> game;
+  TestSupport::TFreshGame m_Game;
+  std::unique_ptr<ModelTest::SmallGameIn> game;
   QTreeWidget tree;
 };
 

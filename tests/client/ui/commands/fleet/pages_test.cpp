@@ -58,8 +58,8 @@ class FleetPages : public FleetTest::FleetWorld {
     lblCommonF[12] = "Are you sure?";
     lblObjectTypeF[7] = "fleet";
     TechnologyLabels[tlNone] = "None";
-    Game::World().SelectedObject = nullptr;
-    main = std::make_unique<TFMain>(nullptr, TDockedWindowFactories{}, Game::Mail());
+    m_Game.World.SelectedObject = nullptr;
+    main = std::make_unique<TFMain>(nullptr, TDockedWindowFactories{}, m_Game.Mail);
     ASSERT_TRUE(main->Created());
     items = new TFleetItemsPage(*main);
     merge = new TFleetMergePage(*main);
@@ -81,7 +81,6 @@ class FleetPages : public FleetTest::FleetWorld {
     AddDesign(1, 1, {.name = "Hauler", .cargo = 200, .rating = 33.3f, .armor = 100});
   }
   void TearDown() override {
-    Game::World().SelectedObject = nullptr;
     main.reset();
     lblCommonF[12] = "";
     lblObjectTypeF[7] = "";
@@ -90,7 +89,7 @@ class FleetPages : public FleetTest::FleetWorld {
   }
 
   TFleet* Select(TFleet* fleet) {
-    Game::World().SelectedObject = fleet;
+    m_Game.World.SelectedObject = fleet;
     return fleet;
   }
   QWidget* Control(const char* name) { return Platform::FindFormComponent<QWidget>(main.get(), name); }
@@ -218,14 +217,14 @@ TEST_F(FleetPages, SplitGoesToTheFleetAskedAboutOrNowhere) {
   TFleet* second = PutFleet(1, 8, 6000, 6000, {{1, 4}, {0, 1}});
   items->Show();
   items->Dialogs.Confirm = [&](const QString&, const QString&) {
-    Game::World().SelectedObject = second;
+    m_Game.World.SelectedObject = second;
     return true;
   };
   items->bnSplitAll->click();
   EXPECT_TRUE(sent.blocks.empty());
   items->Dialogs.Confirm = [&](const QString&, const QString&) {
     RemoveObjectFromWorld(second);
-    Game::World().SelectedObject = first;
+    m_Game.World.SelectedObject = first;
     return true;
   };
   Select(second);
@@ -244,7 +243,7 @@ TEST_F(FleetPages, RenameChangesOnlyTheLocalName) {
   TestSupport::CommandCapture sent;
   TFleet* f = Select(PutFleet(1, 7, 5000, 5000, {{0, 1}}));
   f->FleetName = "Old";
-  Server().UniverseState = usDatabaseClean | usLoaded;
+  m_Game.Server.UniverseState = usDatabaseClean | usLoaded;
   std::string asked;
   items->Dialogs.Rename = [&](const std::string& kind, std::string& name) {
     asked = kind + ":" + name;
@@ -261,7 +260,7 @@ TEST_F(FleetPages, RenameChangesOnlyTheLocalName) {
   // Cancelled, or the selection gone while the dialog was open: nothing changes.
   items->Dialogs.Rename = [&](const std::string&, std::string& name) {
     name = "Other";
-    Game::World().SelectedObject = nullptr;
+    m_Game.World.SelectedObject = nullptr;
     return true;
   };
   items->bnRename->click();

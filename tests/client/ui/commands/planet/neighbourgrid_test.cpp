@@ -15,6 +15,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/players/designs/designitem.h"
+#include "client/model/world/base/worldstate.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/planets/planetfixture.h"
 #include "client/model/world/planets/starbase.h"
@@ -26,14 +27,16 @@ namespace {
 
 using namespace Game;
 
+// Answers as the main window does, in the test's world.
 struct Recorder : TNeighbourActions {
+  explicit Recorder(TWorldState& world) : world(world) {}
   void FocusMapObject(TObject* o) override {
     log.push_back("focus " + std::to_string(o->Object.IdName));
-    Game::World().MapFocus = o;
+    world.MapFocus = o;
   }
   void SelectOwnObject(TObject* o) override {
     log.push_back("select " + std::to_string(o->Object.IdName));
-    Game::World().SelectedObject = static_cast<TListObject*>(o);
+    world.SelectedObject = static_cast<TListObject*>(o);
   }
   void ShowStarbaseSummary(bool starbase) override {
     log.push_back(starbase ? "starbase view" : "planet view");
@@ -44,6 +47,7 @@ struct Recorder : TNeighbourActions {
     log.push_back("preview " + std::to_string(player) + "/" + std::to_string(design));
   }
   void RaceHint(TObject* o, const QPoint&) override { log.push_back("race " + std::to_string(o->Object.IdName)); }
+  TWorldState& world;
   std::vector<std::string> log;
 };
 
@@ -95,13 +99,11 @@ class NeighbourGrid : public PlanetTest::Planets {
     big = Fleet(11, 2, {0, 1, 2});
     small = Fleet(12, 1, {2});
     Starbase(game->Self(), 0, 0, 0).Armor = 100;
-    Game::World().MapFocus = planet;
-    Game::World().SelectedObject = nullptr;
+    m_Game.World.MapFocus = planet;
+    m_Game.World.SelectedObject = nullptr;
   }
   void TearDown() override {
     grid.reset();
-    Game::World().MapFocus = nullptr;
-    Game::World().SelectedObject = nullptr;
     InterfaceFlags &= ~vfStarbaseSummary;
     Planets::TearDown();
   }
@@ -138,7 +140,7 @@ class NeighbourGrid : public PlanetTest::Planets {
              race16 = Icons(4, 0x400000);
   TPlanet* planet = nullptr;
   TFleet *big = nullptr, *small = nullptr;
-  Recorder actions;
+  Recorder actions{m_Game.World};
   std::unique_ptr<TDrawBuffer> grid;
 };
 
@@ -184,12 +186,12 @@ TEST_F(NeighbourGrid, FleetDamageBarsTakeAnyDamageTheWireSends) {
 
 TEST_F(NeighbourGrid, AFocusAloneShowsOneObject) {
   TPlanet* lone = NewPlanet(4, 3000, 3000);
-  Game::World().MapFocus = lone;
+  m_Game.World.MapFocus = lone;
   Grid().Reload();
   ASSERT_EQ(Grid().Objects.size(), 1u);
   EXPECT_EQ(Game::World().NeighboursInUse, nullptr);
   EXPECT_EQ(Grid().ContentHeight, 64);
-  Game::World().MapFocus = nullptr;
+  m_Game.World.MapFocus = nullptr;
   Grid().FocusChanged();
   EXPECT_TRUE(Grid().Objects.empty());
   EXPECT_EQ(Grid().ContentWidth, 0);

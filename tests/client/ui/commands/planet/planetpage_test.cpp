@@ -46,16 +46,15 @@ class PlanetPageWindow : public PlanetTest::Planets {
       ++asked;
       return answer;
     };
-    Server().ServerParams.UnitsPerYear = 100;
+    m_Game.Server.ServerParams.UnitsPerYear = 100;
     own = NewPlanet(3);
     own->Object.IdOwner = 1;
     own->m_pBuilding = std::make_unique<TPlanetBuilding>();
     own->Planet.Population = 50000;
     own->m_pBuilding->Factories = 5;
-    Game::World().SelectedObject = own;
+    m_Game.World.SelectedObject = own;
   }
   void TearDown() override {
-    Game::World().SelectedObject = nullptr;
     Planets::TearDown();
     main.reset();
   }
@@ -94,7 +93,7 @@ TEST_F(PlanetPageWindow, OwnPlanetFillsThePageForeignAndUnownedLeaveIt) {
     TPlanet* other = NewPlanet(owner == 2 ? 4 : 5, 3000 + owner, 3000);
     other->Object.IdOwner = owner;
     other->Planet.Population = 777;
-    Game::World().SelectedObject = other;
+    m_Game.World.SelectedObject = other;
     page->Show();
     EXPECT_EQ(page->pnCmdPT_vPopul->text(), "50000") << int(owner);
   }

@@ -33,8 +33,8 @@ class PlanetPage : public PlanetTest::Planets {
     self.NFactoryWork10000 = 10;
     self.NColonistYTo1Resource = 1000;
     self.NResourceYFrom10Factory = 10;
-    Server().ServerParams.UnitsPerYear = 100;
-    Server().ServerParams.PlanetCount = 6;
+    m_Game.Server.ServerParams.UnitsPerYear = 100;
+    m_Game.Server.ServerParams.PlanetCount = 6;
     own = NewPlanet(3);
     own->Object.IdOwner = 1;
     own->m_pBuilding = std::make_unique<TPlanetBuilding>();

@@ -172,10 +172,6 @@ TEST_F(TaskChecks, PatrolSelectionClampsWhatItShows) {
     EXPECT_EQ(range, r.range) << int(r.mode);
     EXPECT_EQ(kind, r.kind) << int(r.mode);
   }
-  const int32_t saved[8] = {Server().PatrolRanges[0], Server().PatrolRanges[1], Server().PatrolRanges[2],
-                            Server().PatrolRanges[3], Server().PatrolRanges[4], Server().PatrolRanges[5],
-                            Server().PatrolRanges[6], Server().PatrolRanges[7]};
-  for (int i = 0; i < 8; ++i) Server().PatrolRanges[i] = i < 3 ? 30 * (i + 1) : 0;
+  for (int i = 0; i < 8; ++i) m_Game.Server.PatrolRanges[i] = i < 3 ? 30 * (i + 1) : 0;
   EXPECT_EQ(OfferedPatrolRanges(), 3);
-  for (int i = 0; i < 8; ++i) Server().PatrolRanges[i] = saved[i];
 }

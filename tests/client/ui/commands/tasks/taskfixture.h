@@ -38,9 +38,9 @@ class TaskWorld : public FleetTest::FleetWorld {
     FleetWorld::SetUp();
     // The fleet world's catalogue lacks the task components: a game with them.
     game.reset();
-    game = std::make_unique<ModelTest::SmallGame>(TaskCatalogue());
+    game = std::make_unique<ModelTest::SmallGameIn>(m_Game, TaskCatalogue());
     ASSERT_TRUE(game->loaded);
-    Server().ServerParams.ModelTime = 1000;
+    m_Game.Server.ServerParams.ModelTime = 1000;
     game->players->SetPlayer(std::make_unique<TPlayer>(4));
     for (uint8_t p : {1, 2, 4}) {
       TPlayer& player = *PlayerState().Players->Player(p);

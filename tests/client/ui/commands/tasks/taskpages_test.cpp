@@ -138,7 +138,7 @@ class TaskPage : public TestSupport::SmallGameWindow<> {
 
 TEST_F(TaskPage, ASwitchAndBackBringsTheServersTaskBackAndTheNewWaypointGetsDefaults) {
   // Four patrol ranges offered.
-  for (int i = 0; i < 8; ++i) Server().PatrolRanges[i] = i < 4 ? 30 * (i + 1) : 0;
+  for (int i = 0; i < 8; ++i) m_Game.Server.PatrolRanges[i] = i < 4 ? 30 * (i + 1) : 0;
   RoutedFleet();
   Select(2);
   ASSERT_EQ(page->pnCmdFT_cbTaskType->currentIndex(), wtPatrol);

@@ -45,7 +45,7 @@ class TaskTemplWindow : public TestSupport::QtAppTest {
   }
   static QImage Summary(const QLabel* info) { return info->pixmap().toImage(); }
 
-  ModelTest::SmallGame game{{}};
+  ModelTest::SmallGame game{{}};  // first: the test's game, which the window works in
   TTransportTask task;
 };
 
@@ -96,7 +96,7 @@ TEST_F(TaskTemplWindow, ImportNamesAFreeSlotThenAsksForANameAndDeleteFreesIt) {
     if (accept) name = "Colonists";
     return accept;
   };
-  Server().UniverseState = usDatabaseClean;
+  game.Server.UniverseState = usDatabaseClean;
   window.bnImportClick();
   EXPECT_TRUE(asked.startsWith("<") && asked.endsWith(" #1>")) << asked.toStdString();
   EXPECT_EQ(window.rbT[1]->text(), asked);

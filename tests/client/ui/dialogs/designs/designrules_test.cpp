@@ -49,7 +49,7 @@ std::vector<TestSupport::TechItem> Catalogue() {
 
 class DesignRules : public TestSupport::QtAppTest {
  protected:
-  DesignRules() : game(Catalogue(), {{0, 0}, {0, 1}, {12, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}) {}
+  DesignRules() : game(m_Game, Catalogue(), {{0, 0}, {0, 1}, {12, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}) {}
 
   const Game::THullSlots& Hull(uint8_t category = 0, uint8_t index = 0) {
     return *Game::HullSlotsOf(Game::PlayerState().SelfPlayer->Technologies.Item(category, index));
@@ -62,6 +62,7 @@ class DesignRules : public TestSupport::QtAppTest {
   static std::unique_ptr<Game::TDesignItem> Ship(std::vector<TDesignSlot> entries) { return Design(true, 0, entries); }
   static constexpr TDesignSlot E{255, 255, 0};
 
+  TestSupport::TFreshGame m_Game;
   SmallGame game;
 };
 
@@ -236,7 +237,7 @@ TEST_F(DesignRules, OnlyUnrelatedDesignsOfTheSameHullWithoutAlienPartsAreRelated
   designs.SetDesign(4, Ship({E, E, {2, 0, 1}, E, E}));
   designs.SetDesign(5, Ship({E, E, E, E, E}));
   designs.Design(5)->Related = 1;
-  Game::PlayerState().SelfPlayer->Technologies.Item(2, 0)->Flags |= Game::tfAlien;
+  m_Game.PlayerState.SelfPlayer->Technologies.Item(2, 0)->Flags |= Game::tfAlien;
   const Game::TPlayer& self = *Game::PlayerState().SelfPlayer;
   EXPECT_TRUE(Game::CanRelateDesigns(self, 0, 1));
   EXPECT_FALSE(Game::CanRelateDesigns(self, 0, 0));   // itself

@@ -66,7 +66,8 @@ constexpr TDesignSlot E{255, 255, 0};
 class DesignWindows : public TestSupport::QtAppTest {
  protected:
   DesignWindows()
-      : game({ShipHull(0, {{0, 0, 2, 0x0004}, {2, 0, 2, 0x0004}, {4, 0, 5, 0x0008}, {6, 0, 1, 0x0008}}, 0, 0x0020),
+      : game(m_Game,
+             {ShipHull(0, {{0, 0, 2, 0x0004}, {2, 0, 2, 0x0004}, {4, 0, 5, 0x0008}, {6, 0, 1, 0x0008}}, 0, 0x0020),
               ShipHull(1, {{0, 0, 1, 0x0004}}, 0, 0x0040), OrbitalHull(0, {{0, 0, 4, 0x2008}}, -1),
               WindowPart(1, 0, WindowEngineRecord(), 0x0004),
               WindowPart(2, 0, Fields([](auto& w) { w.I16(25); }), 0x0008)},
@@ -107,6 +108,7 @@ class DesignWindows : public TestSupport::QtAppTest {
     return -1;
   }
 
+  TestSupport::TFreshGame m_Game;
   SmallGame game;
   TestSupport::CommandCapture commands;
 };
@@ -329,7 +331,7 @@ TEST_F(DesignWindows, DesignWindowButtonsCommandsAndNotifications) {
   // The counters of the shown design: Delete follows them.
   window.trTech->setCurrentItem(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 7)));
   EXPECT_TRUE(window.bnDelete->isEnabled());
-  Game::PlayerState().SelfPlayer->Designs.Design(7)->BeBuild = 3;
+  m_Game.PlayerState.SelfPlayer->Designs.Design(7)->BeBuild = 3;
   window.OnNotify(7, 4, 7);
   EXPECT_FALSE(window.bnDelete->isEnabled());
 
@@ -388,7 +390,7 @@ TEST_F(DesignWindows, DeleteDropsTheDesignAskedAboutAfterTheTreeWasFilledAgain) 
 TEST_F(DesignWindows, QuestionsNamingDesignsShowTheNamesAsWritten) {
   OwnDesigns();
   const char* const marked = "<b>Al</b><img src=x>&amp;";
-  Game::PlayerState().SelfPlayer->Designs.Design(0)->Name = marked;
+  m_Game.PlayerState.SelfPlayer->Designs.Design(0)->Name = marked;
   struct TSeen {
     int boxes = 0;
     Qt::TextFormat format = Qt::AutoText;

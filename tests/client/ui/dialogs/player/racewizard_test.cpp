@@ -40,6 +40,7 @@
 #include "platform/ui/qtext.h"
 #include "platform/ui/updown.h"
 #include "support/bytes.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
@@ -316,11 +317,11 @@ class RaceWizardWindow : public TestSupport::QtAppTest {
     std::filesystem::create_directories(temp.File("DATA"));
     TestSupport::WriteFileBytes(temp.File("STARTUP.INI"), "[Public]\n");
     SetProgramFolder(temp.Path().c_str());
-    Program().ProtectSecretHook = [](const std::string& clear, std::string& stored) {
+    m_Game.Program.ProtectSecretHook = [](const std::string& clear, std::string& stored) {
       stored = "sealed:" + std::string(clear.rbegin(), clear.rend());
       return true;
     };
-    Program().UnprotectSecretHook = [](const std::string& stored, std::string& clear) {
+    m_Game.Program.UnprotectSecretHook = [](const std::string& stored, std::string& clear) {
       if (stored.rfind("sealed:", 0) != 0) return false;
       clear.assign(stored.rbegin(), stored.rend() - 7);
       return true;
@@ -364,6 +365,7 @@ class RaceWizardWindow : public TestSupport::QtAppTest {
     wizard->show();
   }
 
+  TestSupport::TFreshGame m_Game;
   TestSupport::TempDir temp;
   struct {
     TString root, last;

@@ -14,6 +14,7 @@
 #include "client/ui/dialogs/player/resch.h"
 #include "client/ui/dialogs/player/reschdata.h"
 #include "support/commandcapture.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -23,10 +24,11 @@ using namespace Game;
 class ResearchEditor : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
-    PlayerState().Research = &model;
+    m_Game.PlayerState.Research = &model;
     model.Init();
     editor.Load(model);
   }
+  TestSupport::TFreshGame m_Game;
   TResearch model;
   TResearchEditor editor;
 };
@@ -117,7 +119,7 @@ TEST_F(ResearchEditor, ARefreshKeepsTheUnsentSettings) {
 
 TEST_F(ResearchEditor, TheWindowShowsTheRecordAndSendsTheBudget) {
   TestSupport::CommandCapture capture;
-  Server().ServerParams.UnitsPerYear = 100;
+  m_Game.Server.ServerParams.UnitsPerYear = 100;
   model.CurrentField = 2;
   model.Fields[0].Level = 4;
   TFResearch window;
@@ -151,7 +153,6 @@ TEST_F(ResearchEditor, TheWindowShowsTheRecordAndSendsTheBudget) {
   window.bnExit->click();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.Editor.Copy().CurrentField, 0);
-  Server().ServerParams.UnitsPerYear = 0;
 }
 
 // Before the first year has ended there is nothing to show for the last one:

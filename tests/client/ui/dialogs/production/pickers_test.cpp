@@ -17,6 +17,7 @@
 #include "client/ui/dialogs/production/prodpickers.h"
 #include "client/ui/dialogs/production/setdirct.h"
 #include "platform/text/textfolder.h"
+#include "support/freshgame.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
@@ -27,12 +28,8 @@ using namespace Game;
 class Pickers : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
-    Server().ServerParams.PlanetCount = 3;
-    Game::World().PlanetNames = {"Alpha", "Beta", "Gamma"};
-  }
-  void TearDown() override {
-    Server().ServerParams.PlanetCount = 0;
-    Game::World().PlanetNames.clear();
+    m_Game.Server.ServerParams.PlanetCount = 3;
+    m_Game.World.PlanetNames = {"Alpha", "Beta", "Gamma"};
   }
   // Runs work on the modal dialog once it is up.
   static void WhenModal(std::function<void(QWidget*)> work) {
@@ -44,6 +41,8 @@ class Pickers : public TestSupport::QtAppTest {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(w, &key);
   }
+
+  TestSupport::TFreshGame m_Game;
 };
 
 TEST_F(Pickers, TargetPlanetNumberShowsTheNameAndGuardsOK) {
@@ -91,7 +90,7 @@ TEST_F(Pickers, TargetPlanetTakesItsTextsFromTheResearchAndProductionSections) {
   dialog.FormShow();
   EXPECT_EQ(dialog.sName->text().toStdString(), "(stays here)");
   // A planet's name is shown as it is.
-  Game::World().PlanetNames[2] = "<b>R&D</b>";
+  m_Game.World.PlanetNames[2] = "<b>R&D</b>";
   dialog.eIdPlanet->setText("2");
   EXPECT_EQ(dialog.sName->text().toStdString(), "<b>R&D</b>");
   EXPECT_EQ(dialog.sName->textFormat(), Qt::PlainText);
@@ -120,7 +119,7 @@ TEST_F(Pickers, TargetPlanetAnswers) {
 }
 
 TEST_F(Pickers, AliasLetterChoice) {
-  Server().ServerParams.MaxPlayers = 2;
+  m_Game.Server.ServerParams.MaxPlayers = 2;
   auto players = std::make_unique<TPlayers>(nullptr);
   RaceRecord race;
   players->SetPlayer(std::make_unique<TSelfPlayer>(1, race));
@@ -164,7 +163,6 @@ TEST_F(Pickers, AliasLetterChoice) {
   RemoveProductionPickers();
   EXPECT_EQ(ProductionPickers(), nullptr);
   players.reset();
-  Server().ServerParams.MaxPlayers = 0;
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(Templates, OpeningSelectsTheFirstEmptySlotOrSlotZero) {
 
 TEST_F(Templates, ImportTakesTheAutoBuildItemsAndNamesLocalSlots) {
   editor.Open();
-  Server().UniverseState = usDatabaseClean;
+  game.Server.UniverseState = usDatabaseClean;
   ASSERT_TRUE(editor.Import(6, *queue.Edited(), true, "Template"));
   const TPQTemplate* t = editor.Template(6);
   ASSERT_NE(t, nullptr);
@@ -70,7 +70,6 @@ TEST_F(Templates, ImportTakesTheAutoBuildItemsAndNamesLocalSlots) {
   EXPECT_FALSE(editor.Import(1, plain, false, "Template"));
   EXPECT_EQ(editor.Template(1), nullptr);
   EXPECT_TRUE(editor.SameAsServer());
-  Server().UniverseState = 0;
 }
 
 TEST_F(Templates, SendQueuesTheSetAndClearCommands) {

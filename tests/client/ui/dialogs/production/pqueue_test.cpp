@@ -238,8 +238,8 @@ TEST_F(QueueEditor, LineColoursFollowTheEstimate) {
 }
 
 TEST_F(QueueEditor, LineTextsByKind) {
-  Server().ServerParams.PlanetCount = 3;
-  Game::World().PlanetNames = {"Alpha", "Beta", "Gamma"};
+  game.Server.ServerParams.PlanetCount = 3;
+  game.World.PlanetNames = {"Alpha", "Beta", "Gamma"};
   auto texts = [&](uint16_t code, int16_t count, int16_t total, uint32_t param = 0) {
     TProductionQueueItem item;
     item.Code = code;
@@ -273,13 +273,11 @@ TEST_F(QueueEditor, LineTextsByKind) {
   TProductionQueueItem missing;
   missing.Code = TechCode(15, 40);
   EXPECT_FALSE(editor.LineTexts(missing, "").Drawn);
-  Server().ServerParams.PlanetCount = 0;
-  Game::World().PlanetNames.clear();
 }
 
 TEST_F(QueueEditor, ItemInfoAndTheCompletionText) {
   const uint32_t units[6] = {1, 1, 1, 4, 20, 100};
-  std::copy(units, units + 6, Server().ServerParams.TimeUnits);
+  std::copy(units, units + 6, game.Server.ServerParams.TimeUnits);
   TProductionQueueItem item;
   item.Code = TechCode(16, 0);  // cost 10, 20, 0, 30
   item.Remaining = 3;
@@ -306,7 +304,6 @@ TEST_F(QueueEditor, ItemInfoAndTheCompletionText) {
   item.Code = TechCode(18, qRoute + 1);  // the mass driver entry costs nothing
   EXPECT_FALSE(TQueueEditor::ItemInfo(&item, "", "").Visible);
   EXPECT_FALSE(TQueueEditor::ItemInfo(nullptr, "", "").Visible);
-  std::fill(Server().ServerParams.TimeUnits, Server().ServerParams.TimeUnits + 6, 0u);
 }
 
 TEST_F(QueueEditor, TreeCostPanel) {

@@ -20,7 +20,6 @@ class QueueWindow : public PlanetTest::Planets {
  protected:
   static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
   void TearDown() override {
-    Game::World().SelectedObject = nullptr;
     window.reset();
     Planets::TearDown();
   }
@@ -32,7 +31,7 @@ class QueueWindow : public PlanetTest::Planets {
   }
   // What the closing of a game does to its world, and the next game's new one.
   void NextWorld() {
-    Game::World().SelectedObject = nullptr;
+    m_Game.World.SelectedObject = nullptr;
     db.reset();
     deleted.reset();
     deleted = std::make_unique<TDeletedObjects>();
@@ -45,7 +44,7 @@ class QueueWindow : public PlanetTest::Planets {
 // Shown again in the next game on a planet it cannot edit (another player's),
 // the window's buttons and the server's queue notices find no planet.
 TEST_F(QueueWindow, ThePlanetOfAClosedGameIsNotReachedFromTheNextOne) {
-  Game::World().SelectedObject = OwnPlanet(3);
+  m_Game.World.SelectedObject = OwnPlanet(3);
   window->show();
   ASSERT_NE(window->Editor.Planet(), nullptr);
   window->hide();
@@ -53,7 +52,7 @@ TEST_F(QueueWindow, ThePlanetOfAClosedGameIsNotReachedFromTheNextOne) {
   NextWorld();
   TPlanet* foreign = NewPlanet(3, 3000, 3000);
   foreign->Object.IdOwner = 2;
-  Game::World().SelectedObject = foreign;
+  m_Game.World.SelectedObject = foreign;
   window->show();
   EXPECT_EQ(window->Editor.Planet(), nullptr);
   window->bnTemplateClick();
