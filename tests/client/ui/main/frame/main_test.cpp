@@ -544,6 +544,9 @@ TEST_F(MainTest, AChangedStatusTextPaintsOnlyWhatItChanges) {
     return image->copy(QRect(bar.mapTo(bar.window(), QPoint(0, 0)), bar.size())).convertToFormat(QImage::Format_RGB32);
   };
   const QString longName = QString(80, QChar('W')) + QStringLiteral(" fleet");
+  // Figures that fill the name's panel to its last pixel.
+  QString fits = QStringLiteral("1.");
+  while (bar.WidthFor(fits + QStringLiteral("1")) <= bar.PanelRect(3).width()) fits += QStringLiteral("1");
   struct TCase {
     int panel;
     QString from, to;
@@ -558,6 +561,17 @@ TEST_F(MainTest, AChangedStatusTextPaintsOnlyWhatItChanges) {
       {3, QStringLiteral("Scout"), longName, false},
       {3, longName, longName + QStringLiteral("s"), false},
       {3, QString(), QStringLiteral("Scout"), false},
+      // Laid out again from the last kept character on: figures that kern
+      // with each other, a space or a separator before the cut, the date
+      // across a day, coordinates, and a text that only just fits.
+      {5, QStringLiteral("3111\\11\\11 11"), QStringLiteral("3111\\11\\11 17"), true},
+      {5, QStringLiteral("3001\\07\\17 17"), QStringLiteral("3001\\07\\17 71"), true},
+      {5, QStringLiteral("3001\\01\\19 23"), QStringLiteral("3001\\01\\20 01"), false},
+      {1, QStringLiteral("X:117.111"), QStringLiteral("X:117.147"), false},
+      {2, QStringLiteral("Y:-4.250"), QStringLiteral("Y:-4.7"), false},
+      {3, QStringLiteral("Fleet 1 / 11"), QStringLiteral("Fleet 1 / 12"), false},
+      {3, fits, fits.left(fits.size() - 1) + QStringLiteral("7"), false},
+      {3, fits, fits + QStringLiteral("1"), false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.to.toStdString());
