@@ -52,6 +52,7 @@
 // "slots", which Qt defines as a keyword.
 #include "support/capturedreports.h"
 #include "support/demo/demomodel.h"
+#include "support/freshgame.h"
 #include "support/programwindows.h"
 #include "support/scriptserver.h"
 #include "tunlink.h"
@@ -152,7 +153,7 @@ bool Receive(const Prepared& p, DemoModel& model) {
   for (const Bytes& container : p.containers) blocks.push_back(TestSupport::ScriptServer::Decode(container));
   std::string failed;
   if (!model.LoadStarMap(*p.galaxy, failed)) return false;
-  Game::Server().ServerParams.ModelTime = p.galaxy->StartTime();
+  TestSupport::ProgramGame().Server.ServerParams.ModelTime = p.galaxy->StartTime();
   for (size_t i = 2; i < blocks.size(); ++i)
     if (!model.ApplyBlock(blocks[i]).empty()) return false;
   return true;

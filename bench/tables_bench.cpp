@@ -22,6 +22,7 @@
 // "slots", which Qt defines as a keyword.
 #include "support/capturedreports.h"
 #include "support/demo/demomodel.h"
+#include "support/freshgame.h"
 // clang-format off
 #include <benchmark/benchmark.h>
 
@@ -77,6 +78,8 @@ class TPaintCount : public QObject {
 };
 
 struct TGame {
+  // The program's one game, which the tables' model works in.
+  TestSupport::TFreshGame& game = TestSupport::ProgramGame();
   TestSupport::CapturedReports quiet;
   std::unique_ptr<DemoGalaxy> galaxy;
   std::unique_ptr<DemoModel> model;

@@ -229,6 +229,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TestSupport::InstallProgramGame();
+  TestSupport::ProgramGame();
   return Run(argc, argv);
 }
