@@ -182,7 +182,7 @@ void BM_Receive(benchmark::State& state) {
   static std::map<int64_t, bool> reported;
   for (auto _ : state) {
     const double before = ResidentMb();
-    DemoModel model;
+    DemoModel model(TestSupport::ProgramGame());
     if (!Receive(p, model)) {
       state.SkipWithError("a message of the login was refused");
       return;
@@ -200,7 +200,7 @@ void BM_Receive(benchmark::State& state) {
 void BM_Save(benchmark::State& state) {
   const Prepared& p = Galaxy(static_cast<uint32_t>(state.range(0)));
   TestSupport::CapturedReports quiet;
-  DemoModel model;
+  DemoModel model(TestSupport::ProgramGame());
   if (!Receive(p, model)) return state.SkipWithError("a message of the login was refused");
   size_t size = 0;
   for (auto _ : state) {
@@ -214,7 +214,7 @@ void BM_Save(benchmark::State& state) {
 void BM_Load(benchmark::State& state) {
   const Prepared& p = Galaxy(static_cast<uint32_t>(state.range(0)));
   TestSupport::CapturedReports quiet;
-  DemoModel model;
+  DemoModel model(TestSupport::ProgramGame());
   if (!Receive(p, model)) return state.SkipWithError("a message of the login was refused");
   Game::TByteWriter saved;
   if (!SaveModel(model, saved)) return state.SkipWithError("the save failed");
@@ -248,7 +248,7 @@ void BM_Load(benchmark::State& state) {
 void BM_LoadCatalogue(benchmark::State& state) {
   const Prepared& p = Galaxy(10000);
   TestSupport::CapturedReports quiet;
-  DemoModel model;
+  DemoModel model(TestSupport::ProgramGame());
   if (!Receive(p, model)) return state.SkipWithError("a message of the login was refused");
   Game::TByteWriter saved;
   if (!model.technology->Save(saved)) return state.SkipWithError("the save failed");

@@ -139,7 +139,7 @@ TMap& Map(int64_t objects) {
   current = std::make_unique<TMap>();
   TMap& m = *current;
   m.galaxy = std::make_unique<DemoGalaxy>(TestSupport::DemoOptions{1, static_cast<uint32_t>(objects)});
-  m.model = std::make_unique<DemoModel>();
+  m.model = std::make_unique<DemoModel>(m.game);
   if (!m.model->LogIn(*m.galaxy).empty()) return m;
   for (uint32_t i = 0; i < m.model->objects->SectorTotal(); ++i) m.objects += m.model->objects->Sector(i).ObjectCount;
 

@@ -177,7 +177,7 @@ TGame& TheGame() {
   // views as a login leaves them.
   const bool demo = qEnvironmentVariableIntValue("ORVANE_TABLES_DEMO") != 0;
   g.galaxy = std::make_unique<DemoGalaxy>(demo ? TestSupport::DemoOptions{} : TestSupport::DemoOptions{1, 170000});
-  g.model = std::make_unique<DemoModel>();
+  g.model = std::make_unique<DemoModel>(g.game);
   if (!g.model->LogIn(*g.galaxy).empty()) return g;
   if (!demo) FillViews(*g.model->objects, g.galaxy->MapUnits());
   // The windows read their texts from the program folder's language.
@@ -290,7 +290,7 @@ void DropPlayer(benchmark::State& state) {
   int32_t rows = 0, removed = 0;
   for (auto _ : state) {
     DemoGalaxy galaxy(TestSupport::DemoOptions{1, objects});
-    DemoModel model;
+    DemoModel model(TestSupport::ProgramGame());
     if (const std::string failed = model.LogIn(galaxy); !failed.empty()) return state.SkipWithError(failed.c_str());
     LangPath = ORVANE_PROGRAM_DIR "/TEXT/ENG";
     RootPath = ORVANE_PROGRAM_DIR;

@@ -244,9 +244,10 @@ class MovedPicture : public TestSupport::QtAppTest {
     return static_cast<int>((horizontal ? view->Origin.x : view->Origin.y) / view->ScrollUnit);
   }
 
+  TestSupport::TFreshGame m_Game;
   const DemoGalaxy galaxy;
   TestSupport::CapturedReports reports;
-  DemoModel model;
+  DemoModel model{m_Game};
   std::unique_ptr<TBackBuffer> view;
   ViewSession session;
   uint32_t savedCommonSets = 0;
