@@ -176,7 +176,7 @@ void BM_Generate(benchmark::State& state) {
 
 void BM_Receive(benchmark::State& state) {
   const Prepared& p = Galaxy(static_cast<uint32_t>(state.range(0)));
-  TestSupport::CapturedReports quiet;
+  TestSupport::CapturedReports quiet(TestSupport::ProgramGame().Program);
   size_t bytes = 0;
   for (const Bytes& c : p.containers) bytes += c.size();
   static std::map<int64_t, bool> reported;
@@ -199,7 +199,7 @@ void BM_Receive(benchmark::State& state) {
 
 void BM_Save(benchmark::State& state) {
   const Prepared& p = Galaxy(static_cast<uint32_t>(state.range(0)));
-  TestSupport::CapturedReports quiet;
+  TestSupport::CapturedReports quiet(TestSupport::ProgramGame().Program);
   DemoModel model(TestSupport::ProgramGame());
   if (!Receive(p, model)) return state.SkipWithError("a message of the login was refused");
   size_t size = 0;
@@ -213,7 +213,7 @@ void BM_Save(benchmark::State& state) {
 
 void BM_Load(benchmark::State& state) {
   const Prepared& p = Galaxy(static_cast<uint32_t>(state.range(0)));
-  TestSupport::CapturedReports quiet;
+  TestSupport::CapturedReports quiet(TestSupport::ProgramGame().Program);
   DemoModel model(TestSupport::ProgramGame());
   if (!Receive(p, model)) return state.SkipWithError("a message of the login was refused");
   Game::TByteWriter saved;
@@ -247,7 +247,7 @@ void BM_Load(benchmark::State& state) {
 // texts and the drawing layer's picture loader.
 void BM_LoadCatalogue(benchmark::State& state) {
   const Prepared& p = Galaxy(10000);
-  TestSupport::CapturedReports quiet;
+  TestSupport::CapturedReports quiet(TestSupport::ProgramGame().Program);
   DemoModel model(TestSupport::ProgramGame());
   if (!Receive(p, model)) return state.SkipWithError("a message of the login was refused");
   Game::TByteWriter saved;

@@ -106,7 +106,7 @@ class TPaintCount : public QObject {
 struct TMap {
   // The program's one game, which the map's model and view work in.
   TestSupport::TFreshGame& game = TestSupport::ProgramGame();
-  TestSupport::CapturedReports quiet;
+  TestSupport::CapturedReports quiet{game.Program};
   std::unique_ptr<DemoGalaxy> galaxy;
   std::unique_ptr<DemoModel> model;
   std::unique_ptr<QWidget> window;

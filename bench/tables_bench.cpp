@@ -80,7 +80,7 @@ class TPaintCount : public QObject {
 struct TGame {
   // The program's one game, which the tables' model works in.
   TestSupport::TFreshGame& game = TestSupport::ProgramGame();
-  TestSupport::CapturedReports quiet;
+  TestSupport::CapturedReports quiet{game.Program};
   std::unique_ptr<DemoGalaxy> galaxy;
   std::unique_ptr<DemoModel> model;
   std::unique_ptr<TFPlanetTable> planets;
@@ -285,7 +285,7 @@ void SortView(benchmark::State& state, int tableNumber, int view) {
 // objects (the demo galaxy as a login delivers it); the race dropped is the
 // one with the most fleets in the table.
 void DropPlayer(benchmark::State& state) {
-  TestSupport::CapturedReports quiet;
+  TestSupport::CapturedReports quiet(TestSupport::ProgramGame().Program);
   const auto objects = static_cast<uint32_t>(state.range(0));
   int32_t rows = 0, removed = 0;
   for (auto _ : state) {

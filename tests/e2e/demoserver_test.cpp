@@ -140,7 +140,7 @@ class DemoServerTest : public ::testing::Test {
   }
 
   TestSupport::TFreshGame m_Game;
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{m_Game.Program};
   DemoModel model{m_Game};
   std::unique_ptr<DemoServer> server;
   std::thread thread;

@@ -89,7 +89,7 @@ TEST(DemoGalaxy, HoldsEveryKindOfObjectAndPlanetState) {
 TEST(DemoGalaxy, StarMapFileGivesTheParametersCatalogueAndPlanets) {
   TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({5, 800});
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports(game.Program);
   DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -129,7 +129,7 @@ TEST(DemoGalaxy, StarMapFileGivesTheParametersCatalogueAndPlanets) {
 TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
   TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({2, 500});
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports(game.Program);
   DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -195,7 +195,7 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
 TEST(DemoGalaxy, TheHomePlanetSuitsTheRegisteredRace) {
   TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({3, 500});
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports(game.Program);
   DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -221,7 +221,7 @@ TEST(DemoGalaxy, TheHomePlanetSuitsTheRegisteredRace) {
 TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
   TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({4, 700});
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports(game.Program);
   DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -300,7 +300,7 @@ TEST(DemoGalaxy, EveryObjectOfALargeGalaxyIsAnObjectOfItsOwn) {
     EXPECT_TRUE(names.emplace(o.type, o.owner, o.id).second)
         << "type " << int(o.type) << " owner " << int(o.owner) << " number " << o.id;
 
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports(game.Program);
   DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -319,7 +319,7 @@ TEST(DemoGalaxy, EveryObjectOfALargeGalaxyIsAnObjectOfItsOwn) {
 TEST(DemoGalaxy, FleetsHeadTheWayTheyMove) {
   TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({4, 700});
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports(game.Program);
   DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -420,7 +420,7 @@ TEST(DemoGalaxy, EveryMessageIsAppliedWholeOrNotAtAll) {
   // them; before the message itself, each of its prefixes is refused and the
   // model is then as it was.
   const DemoGalaxy galaxy({9, 300});
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports(game.Program);
   DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -458,7 +458,7 @@ TEST(DemoGalaxy, EveryMessageIsAppliedWholeOrNotAtAll) {
 TEST(DemoGalaxy, EveryLoginBlockReadsWholeInOrder) {
   TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({6, 600});
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports(game.Program);
   DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;

@@ -135,7 +135,7 @@ class DemoSession : public ::testing::Test {
   }
 
   SessionTest::RootFolder root;
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{m_Game.Program};
   std::unique_ptr<DemoServer> server;
   std::thread thread;
   TServers list;

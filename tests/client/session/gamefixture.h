@@ -132,7 +132,7 @@ class GameFixture : public ::testing::Test {
   }
 
   RootFolder root;
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   TestSupport::ScriptServer server;
   TestSupport::Galaxy galaxy;
   TServers list;

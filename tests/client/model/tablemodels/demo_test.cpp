@@ -39,7 +39,7 @@ class DemoTables : public Tables {
 
   TestSupport::TFreshGame m_Game;
   const DemoGalaxy galaxy{{3, 500}};
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{m_Game.Program};
   DemoModel model{m_Game};
 };
 

@@ -649,7 +649,7 @@ TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
 
 TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
   std::filesystem::remove(root + "/IMAGES/PLANETS.JPG");
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   Game::TFMain main;
   Game::InstallMainWindowSeams(main);
   EXPECT_FALSE(main.Created());
@@ -737,7 +737,7 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
 TEST_F(MainTest, TheLinkStateBlinksWithoutALoginAndWhileCatchingUp) {
   auto main = Open();
   ShowGame(*main);
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   auto shown = [&] {
     std::string states;
     for (int i = 0; i < 4; ++i) {

@@ -246,7 +246,7 @@ class MovedPicture : public TestSupport::QtAppTest {
 
   TestSupport::TFreshGame m_Game;
   const DemoGalaxy galaxy;
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{m_Game.Program};
   DemoModel model{m_Game};
   std::unique_ptr<TBackBuffer> view;
   ViewSession session;
