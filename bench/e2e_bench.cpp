@@ -52,6 +52,7 @@
 // "slots", which Qt defines as a keyword.
 #include "support/capturedreports.h"
 #include "support/demo/demomodel.h"
+#include "support/freshgame.h"
 #include "support/programwindows.h"
 #include "support/scriptserver.h"
 #include "tunlink.h"
@@ -152,7 +153,7 @@ bool Receive(const Prepared& p, DemoModel& model) {
   for (const Bytes& container : p.containers) blocks.push_back(TestSupport::ScriptServer::Decode(container));
   std::string failed;
   if (!model.LoadStarMap(*p.galaxy, failed)) return false;
-  Game::Server().ServerParams.ModelTime = p.galaxy->StartTime();
+  TestSupport::ProgramGame().Server.ServerParams.ModelTime = p.galaxy->StartTime();
   for (size_t i = 2; i < blocks.size(); ++i)
     if (!model.ApplyBlock(blocks[i]).empty()) return false;
   return true;
@@ -175,13 +176,13 @@ void BM_Generate(benchmark::State& state) {
 
 void BM_Receive(benchmark::State& state) {
   const Prepared& p = Galaxy(static_cast<uint32_t>(state.range(0)));
-  TestSupport::CapturedReports quiet;
+  TestSupport::CapturedReports quiet(TestSupport::ProgramGame().Program);
   size_t bytes = 0;
   for (const Bytes& c : p.containers) bytes += c.size();
   static std::map<int64_t, bool> reported;
   for (auto _ : state) {
     const double before = ResidentMb();
-    DemoModel model;
+    DemoModel model(TestSupport::ProgramGame());
     if (!Receive(p, model)) {
       state.SkipWithError("a message of the login was refused");
       return;
@@ -198,8 +199,8 @@ void BM_Receive(benchmark::State& state) {
 
 void BM_Save(benchmark::State& state) {
   const Prepared& p = Galaxy(static_cast<uint32_t>(state.range(0)));
-  TestSupport::CapturedReports quiet;
-  DemoModel model;
+  TestSupport::CapturedReports quiet(TestSupport::ProgramGame().Program);
+  DemoModel model(TestSupport::ProgramGame());
   if (!Receive(p, model)) return state.SkipWithError("a message of the login was refused");
   size_t size = 0;
   for (auto _ : state) {
@@ -212,8 +213,8 @@ void BM_Save(benchmark::State& state) {
 
 void BM_Load(benchmark::State& state) {
   const Prepared& p = Galaxy(static_cast<uint32_t>(state.range(0)));
-  TestSupport::CapturedReports quiet;
-  DemoModel model;
+  TestSupport::CapturedReports quiet(TestSupport::ProgramGame().Program);
+  DemoModel model(TestSupport::ProgramGame());
   if (!Receive(p, model)) return state.SkipWithError("a message of the login was refused");
   Game::TByteWriter saved;
   if (!SaveModel(model, saved)) return state.SkipWithError("the save failed");
@@ -246,8 +247,8 @@ void BM_Load(benchmark::State& state) {
 // texts and the drawing layer's picture loader.
 void BM_LoadCatalogue(benchmark::State& state) {
   const Prepared& p = Galaxy(10000);
-  TestSupport::CapturedReports quiet;
-  DemoModel model;
+  TestSupport::CapturedReports quiet(TestSupport::ProgramGame().Program);
+  DemoModel model(TestSupport::ProgramGame());
   if (!Receive(p, model)) return state.SkipWithError("a message of the login was refused");
   Game::TByteWriter saved;
   if (!model.technology->Save(saved)) return state.SkipWithError("the save failed");

@@ -37,6 +37,7 @@
 #include "client/session/universe.h"
 #include "orvane/sessionseams.h"
 #include "support/demo/galaxy.h"
+#include "support/freshgame.h"
 #include "support/galaxy.h"
 
 namespace {
@@ -69,8 +70,8 @@ struct Bench {
     fs::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/PLANET.TXT", root + "/TEXT/PLANET.TXT");
     Game::RootPath = root.c_str();
     Game::LangPath = (root + "/TEXT/ENG").c_str();
-    Game::Program().ReportHook = &Quiet;
-    Game::PlayerState().SelfNumber = 1;
+    TestSupport::ProgramGame().Program.ReportHook = &Quiet;
+    TestSupport::ProgramGame().PlayerState.SelfNumber = 1;
     new Game::TServers();
     entry = new Game::TIServer("Bench");
     Game::Session().Servers->Add(entry);
@@ -237,7 +238,7 @@ uint64_t StoredGame() {
 void BM_SaveDatabase(benchmark::State& state) {
   StoredGame();
   for (auto _ : state) {
-    Game::Server().UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
+    TestSupport::ProgramGame().Server.UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
     if (!Game::Session().Universe->SaveDatabase()) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * StoredGame()));
@@ -247,7 +248,7 @@ BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
 void BM_LoadDatabase(benchmark::State& state) {
   StoredGame();
   Bench& bench = TheBench();
-  Game::Server().UniverseState |= Game::usDatabaseClean;
+  TestSupport::ProgramGame().Server.UniverseState |= Game::usDatabaseClean;
   delete Game::Session().Universe;
   for (auto _ : state) {
     new Game::TUniverse(bench.entry, false, bench.seams.Model());
@@ -280,7 +281,7 @@ void BM_SaveDemoDatabase(benchmark::State& state) {
   Bench& bench = TheBench();
   LogInDemoGalaxy(bench, static_cast<uint32_t>(state.range(0)));
   for (auto _ : state) {
-    Game::Server().UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
+    TestSupport::ProgramGame().Server.UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
     if (!Game::Session().Universe->SaveDatabase()) state.SkipWithError("save failed");
   }
   state.counters["bytes"] = static_cast<double>(fs::file_size(bench.folder + "/ORVANE.DAT"));

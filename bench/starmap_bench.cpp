@@ -104,7 +104,9 @@ class TPaintCount : public QObject {
 };
 
 struct TMap {
-  TestSupport::CapturedReports quiet;
+  // The program's one game, which the map's model and view work in.
+  TestSupport::TFreshGame& game = TestSupport::ProgramGame();
+  TestSupport::CapturedReports quiet{game.Program};
   std::unique_ptr<DemoGalaxy> galaxy;
   std::unique_ptr<DemoModel> model;
   std::unique_ptr<QWidget> window;
@@ -117,9 +119,9 @@ struct TMap {
   bool ok = false;
 
   ~TMap() {
-    World().MapSession = nullptr;
-    MapState().MapRoutes = nullptr;
-    MapState().PlayerColorHook = nullptr;
+    game.World.MapSession = nullptr;
+    game.Map.MapRoutes = nullptr;
+    game.Map.PlayerColorHook = nullptr;
     view.reset();
     window.reset();
   }
@@ -137,12 +139,12 @@ TMap& Map(int64_t objects) {
   current = std::make_unique<TMap>();
   TMap& m = *current;
   m.galaxy = std::make_unique<DemoGalaxy>(TestSupport::DemoOptions{1, static_cast<uint32_t>(objects)});
-  m.model = std::make_unique<DemoModel>();
+  m.model = std::make_unique<DemoModel>(m.game);
   if (!m.model->LogIn(*m.galaxy).empty()) return m;
   for (uint32_t i = 0; i < m.model->objects->SectorTotal(); ++i) m.objects += m.model->objects->Sector(i).ObjectCount;
 
-  MapState().MapRoutes = &WorldMapRoutes();
-  MapState().PlayerColorHook = WorldPlayerColor;
+  m.game.Map.MapRoutes = &WorldMapRoutes();
+  m.game.Map.PlayerColorHook = WorldPlayerColor;
   SetProgramFolder(ORVANE_PROGRAM_DIR);
   m.view = std::make_unique<TBackBuffer>();
   SetDefaultInterfaceSettings();
@@ -168,7 +170,7 @@ TMap& Map(int64_t objects) {
   m.scanner->installEventFilter(&m.paints);
   m.window->show();
   QGuiApplication::sync();
-  World().MapSession = &m.session;
+  m.game.World.MapSession = &m.session;
   m.view->EndIntro();
   m.ok = true;
   return m;
@@ -201,7 +203,7 @@ TObject* HomePlanet(TMap& m) {
 bool ShowHome(TMap& m, int32_t zoom) {
   TObject* home = HomePlanet(m);
   if (home == nullptr) return false;
-  World().MapFocus = home;
+  m.game.World.MapFocus = home;
   m.view->SetZoom(zoom);
   m.view->UpdateView();
   PaintStarMap();
@@ -299,7 +301,7 @@ void BM_ScrollStep(benchmark::State& state) {
     state.SetIterationTime(Seconds(Clock::now() - start));
   }
   SetCounters(state, m);
-  World().MapFocus = nullptr;
+  m.game.World.MapFocus = nullptr;
 }
 BENCHMARK(BM_ScrollStep)->Apply(EveryZoomAtHome)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -318,7 +320,7 @@ void BM_HomeRedraw(benchmark::State& state) {
     state.SetIterationTime(Seconds(Clock::now() - start));
   }
   SetCounters(state, m);
-  World().MapFocus = nullptr;
+  m.game.World.MapFocus = nullptr;
 }
 BENCHMARK(BM_HomeRedraw)->Apply(EveryZoomAtHome)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -356,7 +358,7 @@ void BM_NewSize(benchmark::State& state) {
   m.scanner->setGeometry(0, 0, kBoxWidth, kBoxHeight);
   m.view->Recenter();
   PaintStarMap();
-  World().MapFocus = nullptr;
+  m.game.World.MapFocus = nullptr;
 }
 BENCHMARK(BM_NewSize)
     ->Args({6, 50000})
@@ -387,7 +389,7 @@ void WritePictures(const std::string& folder) {
                                                    std::to_string(width) + ".png"));
     }
   }
-  World().MapFocus = nullptr;
+  m.game.World.MapFocus = nullptr;
 }
 
 }  // namespace

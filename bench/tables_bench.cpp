@@ -22,6 +22,7 @@
 // "slots", which Qt defines as a keyword.
 #include "support/capturedreports.h"
 #include "support/demo/demomodel.h"
+#include "support/freshgame.h"
 // clang-format off
 #include <benchmark/benchmark.h>
 
@@ -77,7 +78,9 @@ class TPaintCount : public QObject {
 };
 
 struct TGame {
-  TestSupport::CapturedReports quiet;
+  // The program's one game, which the tables' model works in.
+  TestSupport::TFreshGame& game = TestSupport::ProgramGame();
+  TestSupport::CapturedReports quiet{game.Program};
   std::unique_ptr<DemoGalaxy> galaxy;
   std::unique_ptr<DemoModel> model;
   std::unique_ptr<TFPlanetTable> planets;
@@ -174,7 +177,7 @@ TGame& TheGame() {
   // views as a login leaves them.
   const bool demo = qEnvironmentVariableIntValue("ORVANE_TABLES_DEMO") != 0;
   g.galaxy = std::make_unique<DemoGalaxy>(demo ? TestSupport::DemoOptions{} : TestSupport::DemoOptions{1, 170000});
-  g.model = std::make_unique<DemoModel>();
+  g.model = std::make_unique<DemoModel>(g.game);
   if (!g.model->LogIn(*g.galaxy).empty()) return g;
   if (!demo) FillViews(*g.model->objects, g.galaxy->MapUnits());
   // The windows read their texts from the program folder's language.
@@ -282,12 +285,12 @@ void SortView(benchmark::State& state, int tableNumber, int view) {
 // objects (the demo galaxy as a login delivers it); the race dropped is the
 // one with the most fleets in the table.
 void DropPlayer(benchmark::State& state) {
-  TestSupport::CapturedReports quiet;
+  TestSupport::CapturedReports quiet(TestSupport::ProgramGame().Program);
   const auto objects = static_cast<uint32_t>(state.range(0));
   int32_t rows = 0, removed = 0;
   for (auto _ : state) {
     DemoGalaxy galaxy(TestSupport::DemoOptions{1, objects});
-    DemoModel model;
+    DemoModel model(TestSupport::ProgramGame());
     if (const std::string failed = model.LogIn(galaxy); !failed.empty()) return state.SkipWithError(failed.c_str());
     LangPath = ORVANE_PROGRAM_DIR "/TEXT/ENG";
     RootPath = ORVANE_PROGRAM_DIR;

@@ -15,6 +15,7 @@
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/objects.h"
+#include "support/freshgame.h"
 
 namespace {
 
@@ -32,10 +33,11 @@ void SetUpMap() {
   static bool done = false;
   if (done) return;
   done = true;
-  Server().ServerParams.UniverseSize = 1000;
-  Server().ServerParams.UnitsPerYear = 1000;
-  Server().ServerParams.SectorCount = 400;
-  for (uint32_t& unit : Server().ServerParams.TimeUnits) unit = 10;
+  TServerParams& params = TestSupport::ProgramGame().Server.ServerParams;
+  params.UniverseSize = 1000;
+  params.UnitsPerYear = 1000;
+  params.SectorCount = 400;
+  for (uint32_t& unit : params.TimeUnits) unit = 10;
   DeriveGameConstants();
   SetObjectCreator(otPlanet, []() -> TObject* { return new TBenchObject(otPlanet); });
 }

@@ -2,7 +2,8 @@
 // against the demo server: the server on loopback on a thread of its own, a
 // program folder laid out as the demo command lays it out (the shipped texts
 // and pictures, English chosen, the server list naming the demo server), the
-// secret hooks swapped for the test ones, and a run of the program whose steps
+// secret hooks swapped for the test ones (in the test's own game, and in the
+// program's once its start has made it), and a run of the program whose steps
 // a timer plays until they finish or their time is up.
 #pragma once
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "support/childrun.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
+#include "support/freshgame.h"
 #include "support/mainwindow.h"
 #include "support/tempdir.h"
 
@@ -44,6 +46,10 @@ class DemoProgramTest : public ::testing::Test {
     options.tickMs = 100;
     options.moveEvery = 0;
   }
+  // The test's own game: what the test does outside the program's run (a
+  // race file read back, a folder checked) works in it. The program's run
+  // makes a game of its own over it.
+  TFreshGame m_Game;
   DemoServer::Options options;
   bool copySounds = false;        // the sounds the build makes, beside the pictures
   bool copyDemoRace = true;       // the demo race file in DATA
@@ -60,8 +66,7 @@ class DemoProgramTest : public ::testing::Test {
     LayOutFolder();
     Game::SetProgramFolder(folder.c_str());
     for (auto& label : Game::lblCommonF) label = "";  // as in a fresh process
-    Game::Program().ProtectSecretHook = ::SessionTest::FakeProtect;
-    Game::Program().UnprotectSecretHook = ::SessionTest::FakeUnprotect;
+    UseTestSecretStore(m_Game.Program);
   }
 
   void TearDown() override {
@@ -111,6 +116,12 @@ class DemoProgramTest : public ::testing::Test {
     return [this](const std::function<void()>& fork) { server->WhileStill(fork); };
   }
 
+  // The secrets of that game go to the test's store, never the user's own.
+  static void UseTestSecretStore(Game::TProgramState& program) {
+    program.ProtectSecretHook = ::SessionTest::FakeProtect;
+    program.UnprotectSecretHook = ::SessionTest::FakeUnprotect;
+  }
+
   // Runs the client's program start with these hooks; what it returns. The
   // program's game keeps its secrets in the test's store, as the test does.
   static int RunProgram(Game::TStartupHooks& hooks, const char* program = "orvane_demo_launcher") {
@@ -118,8 +129,8 @@ class DemoProgramTest : public ::testing::Test {
     char* argv[] = {name.data(), nullptr};
     Game::TStartupHooks withStore = hooks;
     withStore.applicationCreated = [before = hooks.applicationCreated] {
-      Game::Program().ProtectSecretHook = ::SessionTest::FakeProtect;
-      Game::Program().UnprotectSecretHook = ::SessionTest::FakeUnprotect;
+      // The program's start has installed its own game by now.
+      UseTestSecretStore(Game::Program());
       if (before) before();
     };
     return Game::WinMain(1, argv, &withStore);

@@ -36,6 +36,7 @@
 #include "support/childrun.h"
 #include "support/demo/demomodel.h"
 #include "support/demo/demoserver.h"
+#include "support/freshgame.h"
 #include "support/tempdir.h"
 #include "support/wait.h"
 
@@ -138,8 +139,9 @@ class DemoServerTest : public ::testing::Test {
     return block;
   }
 
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::TFreshGame m_Game;
+  TestSupport::CapturedReports reports{m_Game.Program};
+  DemoModel model{m_Game};
   std::unique_ptr<DemoServer> server;
   std::thread thread;
   uint32_t counters[15] = {};
@@ -173,7 +175,7 @@ TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswere
   std::string failed;
   model.race = race;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  Server().ServerParams.ModelTime = galaxy.StartTime();
+  m_Game.Server.ServerParams.ModelTime = galaxy.StartTime();
   for (size_t i = 2; i < expected.size(); ++i) {
     const Bytes block = Next(expected[i].size());
     // The race the server echoes is this race, without its password.

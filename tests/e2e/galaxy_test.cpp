@@ -45,6 +45,7 @@
 #include "support/capturedreports.h"
 #include "support/demo/demomodel.h"
 #include "support/demo/galaxy.h"
+#include "support/freshgame.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -86,9 +87,10 @@ TEST(DemoGalaxy, HoldsEveryKindOfObjectAndPlanetState) {
 }
 
 TEST(DemoGalaxy, StarMapFileGivesTheParametersCatalogueAndPlanets) {
+  TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({5, 800});
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::CapturedReports reports(game.Program);
+  DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
   EXPECT_EQ(Server().ServerParams.StarMapId, galaxy.Generation());
@@ -125,12 +127,13 @@ TEST(DemoGalaxy, StarMapFileGivesTheParametersCatalogueAndPlanets) {
 }
 
 TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
+  TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({2, 500});
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::CapturedReports reports(game.Program);
+  DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  Server().ServerParams.ModelTime = galaxy.StartTime();
+  game.Server.ServerParams.ModelTime = galaxy.StartTime();
   ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
   ASSERT_EQ("", model.ApplyAll(galaxy.ResearchMessages()));
   ASSERT_EQ("", model.ApplyAll(galaxy.TechnologyMessages()));
@@ -190,12 +193,13 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
 // The home planet the galaxy gives the registered race suits that race: the
 // habitability the client works out for it is the best there is.
 TEST(DemoGalaxy, TheHomePlanetSuitsTheRegisteredRace) {
+  TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({3, 500});
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::CapturedReports reports(game.Program);
+  DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  Server().ServerParams.ModelTime = galaxy.StartTime();
+  game.Server.ServerParams.ModelTime = galaxy.StartTime();
   // The demo race's ranges; the third one immune.
   for (int k = 0; k < 3; ++k) {
     model.race.EnvMin[k] = static_cast<int8_t>(k == 2 ? 102 : 10 + 20 * k);
@@ -215,12 +219,13 @@ TEST(DemoGalaxy, TheHomePlanetSuitsTheRegisteredRace) {
 }
 
 TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
+  TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({4, 700});
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::CapturedReports reports(game.Program);
+  DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  Server().ServerParams.ModelTime = galaxy.StartTime();
+  game.Server.ServerParams.ModelTime = galaxy.StartTime();
   ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
   ASSERT_EQ("", model.ApplyAll(galaxy.TechnologyMessages()));
   ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
@@ -288,17 +293,18 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
 // own fleets' numbers run past those of the two fleets placed beside the
 // first one held two fleets fewer than the server counted.
 TEST(DemoGalaxy, EveryObjectOfALargeGalaxyIsAnObjectOfItsOwn) {
+  TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({1, 64000});
   std::set<std::tuple<uint8_t, uint8_t, uint32_t>> names;
   for (const auto& o : galaxy.Objects())
     EXPECT_TRUE(names.emplace(o.type, o.owner, o.id).second)
         << "type " << int(o.type) << " owner " << int(o.owner) << " number " << o.id;
 
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::CapturedReports reports(game.Program);
+  DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  Server().ServerParams.ModelTime = galaxy.StartTime();
+  game.Server.ServerParams.ModelTime = galaxy.StartTime();
   ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
   ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
   ASSERT_EQ("", model.ApplyAll(galaxy.ObjectMessages()));
@@ -311,12 +317,13 @@ TEST(DemoGalaxy, EveryObjectOfALargeGalaxyIsAnObjectOfItsOwn) {
 // top of the map: every foreign fleet the demo moves heads where it goes next,
 // and every own fleet with a route faces its first target.
 TEST(DemoGalaxy, FleetsHeadTheWayTheyMove) {
+  TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({4, 700});
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::CapturedReports reports(game.Program);
+  DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  Server().ServerParams.ModelTime = galaxy.StartTime();
+  game.Server.ServerParams.ModelTime = galaxy.StartTime();
   ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
   ASSERT_EQ("", model.ApplyAll(galaxy.ObjectMessages()));
   // Along the course: the share of the move that lies in the heading's direction.
@@ -408,15 +415,16 @@ std::string MessageKind(const Bytes& m) {
 }
 
 TEST(DemoGalaxy, EveryMessageIsAppliedWholeOrNotAtAll) {
+  TestSupport::TFreshGame game;
   // One message of each kind the galaxy sends, in the order a login sends
   // them; before the message itself, each of its prefixes is refused and the
   // model is then as it was.
   const DemoGalaxy galaxy({9, 300});
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::CapturedReports reports(game.Program);
+  DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  Server().ServerParams.ModelTime = galaxy.StartTime();
+  game.Server.ServerParams.ModelTime = galaxy.StartTime();
   std::vector<Bytes> messages{DemoGalaxy::ModelTimer(galaxy.StartTime())};
   for (const std::vector<Bytes>& part :
        {galaxy.PlayerMessages(model.race), galaxy.ResearchMessages(), galaxy.TechnologyMessages(),
@@ -448,9 +456,10 @@ TEST(DemoGalaxy, EveryMessageIsAppliedWholeOrNotAtAll) {
 }
 
 TEST(DemoGalaxy, EveryLoginBlockReadsWholeInOrder) {
+  TestSupport::TFreshGame game;
   const DemoGalaxy galaxy({6, 600});
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::CapturedReports reports(game.Program);
+  DemoModel model(game);
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
   const std::vector<Bytes> blocks = galaxy.LoginBlocks(model.race, galaxy.StartTime(), true);

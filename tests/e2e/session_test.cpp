@@ -33,6 +33,7 @@
 #include "orvane/sessionseams.h"
 #include "support/capturedreports.h"
 #include "support/demo/demoserver.h"
+#include "support/freshgame.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ using TestSupport::DemoServer;
 
 class DemoSession : public ::testing::Test {
  protected:
-  TSessionSeams seams{PlayerState()};
+  TestSupport::TFreshGame m_Game;
+  TSessionSeams seams{m_Game.PlayerState};
 
   void SetUp() override {
     ResetServerParams();
@@ -90,7 +92,6 @@ class DemoSession : public ::testing::Test {
     thread.join();
     ResetWorldView();
     ResetServerParams();
-    Server().UniverseState = 0;
   }
 
   // Runs the session's main-loop work until the condition holds (10 s at most).
@@ -134,7 +135,7 @@ class DemoSession : public ::testing::Test {
   }
 
   SessionTest::RootFolder root;
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{m_Game.Program};
   std::unique_ptr<DemoServer> server;
   std::thread thread;
   TServers list;
@@ -208,7 +209,7 @@ TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
         << " missing";
     EXPECT_TRUE(server->LastLoginWasFull());
     ExpectTheWholeGalaxy();
-    Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+    m_Game.Server.UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
     ASSERT_TRUE(Session().Universe->SaveDatabase());  // a backup again for the next case
     delete Session().Universe;
   }

@@ -15,6 +15,7 @@
 #include "client/ui/battle/boarddraw.h"
 #include "fuzz/battleboard.h"
 #include "fuzz/fuzzsupport.h"
+#include "support/freshgame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::QuietReports();
@@ -42,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   play.bnForwardClick(true, false);
   if (play.Round() != nullptr) Fuzz::CheckBoard(*play.Round());
-  Game::Server().MessageTrace = "";
+  TestSupport::ProgramGame().Server.MessageTrace = "";
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "client/model/world/battles/battleround.h"
 #include "fuzz/battleboard.h"
 #include "fuzz/fuzzsupport.h"
+#include "support/freshgame.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::vector<uint8_t> Saved(const Game::TBattleRound& round) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::QuietReports();
-  Game::Server().MessageTrace = "";
+  TestSupport::ProgramGame().Server.MessageTrace = "";
   if (size == 0) return 0;
   Game::TBattleRound round(data[0] & 1 ? 10 : 14);
   Game::TByteReader in(data + 1, size - 1);

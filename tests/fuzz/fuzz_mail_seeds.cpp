@@ -75,12 +75,12 @@ int main(int argc, char** argv) {
   e->SetName("Fleets of 3");
   Game::TMailFilterE::ParseConditions("+F0U3 -P12U0", *e);
   e->Kinds[4] = 0;
-  Game::Mail().EventFilters.Append(std::move(e));
+  TestSupport::ProgramGame().Mail.EventFilters.Append(std::move(e));
   auto u = std::make_unique<Game::TMailFilterU::TRecord>();
   u->SetName("From 3");
   u->Receivers = 5;
   Game::TMailFilterU::ParseConditions("+3 -4", *u);
-  Game::Mail().MailFilters.Append(std::move(u));
+  TestSupport::ProgramGame().Mail.MailFilters.Append(std::move(u));
   store.reset();  // saves the filters
   Seed("rmail", "three", Fuzz::ReadFile(game + "/RMAIL.DAT") + sep + Fuzz::ReadFile(game + "/RMAIL.IDX"));
   Seed("umail", "three", Fuzz::ReadFile(game + "/UMAIL.DAT"));

@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Game::TMailFilterU::TRecord u2;
   Game::TMailFilterU::ParseConditions(Game::TMailFilterU::FormatConditions(u).c_str(), u2);
   FUZZ_CHECK(u2.Conds == u.Conds);
-  std::memset(Game::Server().EventSwitches, 1, sizeof Game::Server().EventSwitches);
+  Game::TServerState& server = TestSupport::ProgramGame().Server;
+  std::memset(server.EventSwitches, 1, sizeof server.EventSwitches);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/session/racefile.h"
 #include "fuzz/fuzzsupport.h"
+#include "support/freshgame.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::EmptyFolder();
   Fuzz::MakeFolder("DATA");
   Game::RootPath = Fuzz::Folder().c_str();
-  Game::Program().ProtectSecretHook = Seal;
-  Game::Program().UnprotectSecretHook = Open;
+  Game::TProgramState& program = TestSupport::ProgramGame().Program;
+  program.ProtectSecretHook = Seal;
+  program.UnprotectSecretHook = Open;
   const std::string in = Fuzz::Path("DATA/IN.URC");
   Fuzz::WriteFile(in, std::string_view(reinterpret_cast<const char*>(data), size));
 
@@ -72,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(text.compare(at + 1, end == std::string::npos ? std::string::npos : end - at - 1, clear) != 0);
     }
   }
-  Game::Program().ProtectSecretHook = nullptr;
-  Game::Program().UnprotectSecretHook = nullptr;
+  program.ProtectSecretHook = nullptr;
+  program.UnprotectSecretHook = nullptr;
   return 0;
 }

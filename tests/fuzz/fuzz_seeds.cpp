@@ -21,6 +21,7 @@
 #include "client/foundation/startup/startup.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/ini/inifile.h"
+#include "support/freshgame.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void SendQueueSeeds() {
 void ServerParamsSeeds() {
   const std::string path = Fuzz::Path("PARAMS.DAT");
   Game::ResetServerParams();
-  Game::TServerParams& p = Game::Server().ServerParams;
+  Game::TServerParams& p = TestSupport::ProgramGame().Server.ServerParams;
   p.StarMapId = 77;
   std::strcpy(p.GameName, "Orvane test galaxy");
   p.MaxPlayers = 16;
@@ -207,7 +208,9 @@ void StartupSeeds() {
   Fuzz::WriteFile(program + "/TEXT/LANGUAGE.INI", "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\n");
   Fuzz::WriteFile(program + "/TEXT/ENG/ELEMENT.TXT", "[Common]\nF00=Orvane\n");
   Game::SetProgramFolder(program.c_str());
-  Game::Program().ChooseLanguageHook = [] { Game::LangPath = (Fuzz::Path("PROG") + "/TEXT/ENG").c_str(); };
+  TestSupport::ProgramGame().Program.ChooseLanguageHook = [] {
+    Game::LangPath = (Fuzz::Path("PROG") + "/TEXT/ENG").c_str();
+  };
   Game::LoadStartupSettings();
   Game::MainFormPlacement = {0, 10, 20, 800, 600};
   Game::SaveWindowState(false);
@@ -223,7 +226,7 @@ void StartupSeeds() {
             {"Public", "LangPath", "/nowhere"},
             {"Public", "LoginKeyTable", "zz"}}));
   Game::SetProgramFolder("");
-  Game::Program().ChooseLanguageHook = nullptr;
+  TestSupport::ProgramGame().Program.ChooseLanguageHook = nullptr;
 }
 
 }  // namespace

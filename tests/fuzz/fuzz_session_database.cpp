@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   new Game::TUniverse(world.entry, false, world.seams.Model());
   SessionFuzz::CheckModel();
   // Closing saves nothing new: the load left the database clean or unloaded.
-  Game::Server().UniverseState |= Game::usDatabaseClean;
+  SessionFuzz::FuzzGame.Server.UniverseState |= Game::usDatabaseClean;
   delete Game::Session().Universe;
   return 0;
 }

@@ -859,7 +859,7 @@ struct DemoWorld {
     info.Generation = galaxy.Generation();
     info.MaxPlayers = DemoGalaxy::MaxPlayers;
     files.entry->SetInfo(info);
-    Game::PlayerState().SelfNumber = DemoGalaxy::SelfNumber;
+    SessionFuzz::FuzzGame.PlayerState.SelfNumber = DemoGalaxy::SelfNumber;
     for (const auto& list : {galaxy.PlanetMessages(), galaxy.ObjectMessages(), galaxy.DesignMessages(),
                              galaxy.ResearchMessages(), galaxy.TechnologyMessages(), galaxy.PlayerMessages(Race())})
       demoMessages.insert(demoMessages.end(), list.begin(), list.end());
@@ -872,7 +872,7 @@ struct DemoWorld {
   }
   // The session and the view go before the program's Qt objects do.
   ~DemoWorld() {
-    Game::World().MapSession = nullptr;
+    SessionFuzz::FuzzGame.World.MapSession = nullptr;
     delete Game::Session().Universe;
     view.reset();
   }
@@ -892,7 +892,7 @@ struct DemoWorld {
   }
   // A session over the galaxy as a login leaves it.
   void Open() {
-    Game::World().MapSession = nullptr;
+    SessionFuzz::FuzzGame.World.MapSession = nullptr;
     delete Game::Session().Universe;
     Game::ResetServerParams();
     // What the last session saved goes: every model starts from the login.
@@ -909,7 +909,7 @@ struct DemoWorld {
       Feed(block);
       Drain();
     }
-    Game::World().MapSession = Game::Session().Universe;
+    SessionFuzz::FuzzGame.World.MapSession = Game::Session().Universe;
     // The zooms follow the galaxy's scale, known once its map is read.
     view->EndIntro();
   }
@@ -1119,10 +1119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     DemoWorld::Feed(message);
     const bool reported = (Game::Server().UniverseState & Game::usMessageReported) != 0;
-    Game::Server().UniverseState &= static_cast<uint16_t>(~Game::usMessageReported);
+    SessionFuzz::FuzzGame.Server.UniverseState &= static_cast<uint16_t>(~Game::usMessageReported);
     DemoWorld::Drain();
     const bool taken = (Game::Server().UniverseState & Game::usMessageReported) == 0;
-    if (reported) Game::Server().UniverseState |= Game::usMessageReported;
+    if (reported) SessionFuzz::FuzzGame.Server.UniverseState |= Game::usMessageReported;
     ++g_Figures.messages;
     auto& counts = g_Figures.kinds[kind];
     ++counts.first;

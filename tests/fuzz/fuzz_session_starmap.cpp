@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // model an earlier input left keeps the ones it was built by, and a load
   // that fails must leave them so.
   if (Game::World().ObjectDatabase == nullptr) Game::ResetServerParams();
-  Game::Session().Universe->Registration.StarMapId = world.galaxy.generation;
+  SessionFuzz::FuzzGame.Session.Universe->Registration.StarMapId = world.galaxy.generation;
   Game::Session().Universe->LoadStarMap(false);
   SessionFuzz::CheckModel();
   return 0;

@@ -11,6 +11,7 @@
 #include "client/foundation/startup/startup.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/ini/inifile.h"
+#include "support/freshgame.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string ini = Program() + "/STARTUP.INI";
   Fuzz::WriteFile(ini, std::string_view(reinterpret_cast<const char*>(data), size));
   Game::SetProgramFolder(Program().c_str());
-  Game::Program().ChooseLanguageHook = ChooseEnglish;
-  Game::Program().RepairFilesHook = nullptr;
+  TestSupport::ProgramGame().Program.ChooseLanguageHook = ChooseEnglish;
+  TestSupport::ProgramGame().Program.RepairFilesHook = nullptr;
 
   FUZZ_CHECK(Game::LoadStartupSettings());
   const std::vector<std::string> first = Settings();

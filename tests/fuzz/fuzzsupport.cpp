@@ -13,7 +13,7 @@
 namespace {
 
 // This program runs with one game for the whole run.
-[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
+[[maybe_unused]] TestSupport::TFreshGame& kProgramGame = TestSupport::ProgramGame();
 
 }  // namespace
 
@@ -80,7 +80,7 @@ int Record(const char* text) {
 
 void QuietReports() {
   Game::SetReportUiThread();
-  Game::Program().ReportHook = Record;
+  TestSupport::ProgramGame().Program.ReportHook = Record;
   Platform::SetBeepHandler([](uint32_t) {});
   ReportList().clear();
 }

@@ -13,6 +13,7 @@
 #include "client/model/mail/usermail.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "fuzz/fuzzsupport.h"
+#include "support/freshgame.h"
 
 namespace Fuzz {
 
@@ -27,12 +28,13 @@ inline std::string MailGameFolder() {
   const std::string game = Path("GAME");
   Game::GamePath = game.c_str();
   Game::LangPath = Folder().c_str();
-  Game::Server().ServerParams.ModelTime = 100000;
-  Game::Server().ServerParams.UnitsPerYear = 100;
-  Game::Server().ServerParams.MaxPlayers = 16;
+  TestSupport::TFreshGame& state = TestSupport::ProgramGame();
+  state.Server.ServerParams.ModelTime = 100000;
+  state.Server.ServerParams.UnitsPerYear = 100;
+  state.Server.ServerParams.MaxPlayers = 16;
   Game::SaveMailY = 2;
   Game::CommonSets = 1u << Game::csADelBattle;
-  Game::PlayerState().SelfNumber = 1;
+  state.PlayerState.SelfNumber = 1;
   return game;
 }
 

@@ -35,7 +35,7 @@ namespace SessionFuzz {
 namespace fs = std::filesystem;
 
 // The game state the target's sessions work in, for the program's life.
-inline const bool ProgramGameInstalled = TestSupport::InstallProgramGame();
+inline TestSupport::TFreshGame& FuzzGame = TestSupport::ProgramGame();
 
 inline void Check(bool condition) {
   if (!condition) std::abort();
@@ -49,7 +49,7 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 }
 
 struct World {
-  Game::TSessionSeams seams{Game::PlayerState()};
+  Game::TSessionSeams seams{FuzzGame.PlayerState};
   TestSupport::Galaxy galaxy;
   Game::TIServer* entry = nullptr;
   std::string root;
@@ -66,8 +66,8 @@ struct World {
     fs::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/PLANET.TXT", root + "/TEXT/PLANET.TXT");
     Game::RootPath = root.c_str();
     Game::LangPath = (root + "/TEXT/ENG").c_str();
-    Game::Program().ReportHook = &Quiet;
-    Game::PlayerState().SelfNumber = 1;
+    FuzzGame.Program.ReportHook = &Quiet;
+    FuzzGame.PlayerState.SelfNumber = 1;
     folder = root + "/DATA/1F";
     new Game::TServers();
     entry = new Game::TIServer("Fuzz");

@@ -1,23 +1,26 @@
-// Collects the texts passed to the message report while a test runs.
+// Collects the texts passed to the message report while a test runs: it is
+// the report hook of the program part it is given (the test's own game's)
+// while it lives, and puts back the hook it found.
 #pragma once
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 
 namespace TestSupport {
 
 class CapturedReports {
  public:
-  CapturedReports() {
+  explicit CapturedReports(Game::TProgramState& program) : m_Program(program), m_Previous(program.ReportHook) {
     Game::SetReportUiThread();
     Texts().clear();
-    Game::Program().ReportHook = &Record;
+    m_Program.ReportHook = &Record;
   }
   ~CapturedReports() {
     Game::DeliverQueuedReports();
-    Game::Program().ReportHook = nullptr;
+    m_Program.ReportHook = m_Previous;
   }
   CapturedReports(const CapturedReports&) = delete;
   CapturedReports& operator=(const CapturedReports&) = delete;
@@ -37,6 +40,9 @@ class CapturedReports {
   }
 
  private:
+  Game::TProgramState& m_Program;
+  Game::TReportHook m_Previous;
+
   static std::vector<std::string>& Texts() {
     static std::vector<std::string> texts;
     return texts;

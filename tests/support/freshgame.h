@@ -32,10 +32,11 @@ struct TFreshGame {
 
 // For a program that is no test suite (a fuzz target, a benchmark, a tool):
 // one fresh game for the whole run, made on the first call and never torn
-// down, so that nothing ending after it at exit finds it gone.
-inline bool InstallProgramGame() {
+// down, so that nothing ending after it at exit finds it gone. The program
+// sets its state through the game this hands back.
+inline TFreshGame& ProgramGame() {
   static TFreshGame* const game = new TFreshGame;
-  return game != nullptr;
+  return *game;
 }
 
 }  // namespace TestSupport

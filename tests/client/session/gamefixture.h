@@ -134,7 +134,7 @@ class GameFixture : public ::testing::Test {
   }
 
   RootFolder root{m_Game.Program};
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{m_Game.Program};
   TestSupport::ScriptServer server;
   TestSupport::Galaxy galaxy;
   TServers list;

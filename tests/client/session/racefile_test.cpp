@@ -54,7 +54,7 @@ class RaceFile : public ::testing::Test {
   void TearDown() override { Game::lblCommonF[3] = Game::lblCommonF[4] = ""; }
   RootFolder root{m_Game.Program};
   Told told;
-  CapturedReports reports;
+  CapturedReports reports{Game::Program()};
 };
 
 TEST_F(RaceFile, AFileWithOnlyItsFirstSectionReadsTheDefaultsAndLongTextsAreCut) {

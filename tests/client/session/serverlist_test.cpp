@@ -320,7 +320,7 @@ TEST_F(ServerListTest, ProxyPasswordIsNeverWrittenInClear) {
   SaveAndDrop();
   EXPECT_EQ(Read("Server0", "ProxyUP"), std::string(kProtectedPrefix) + "sealed:1terces");
 
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   ASSERT_TRUE(List().Load());
   List().First()->ProxyUP = "secret2";
   List().MarkChanged();

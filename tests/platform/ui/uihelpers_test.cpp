@@ -28,7 +28,7 @@ class UiHelpersTest : public TestSupport::QtAppTest {
  protected:
   void TearDown() override { Platform::SetCodePage(Platform::CodePageWestern); }
 
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
 };
 
 // A small window: a group box holding a label and a check box, and a button.

@@ -2,7 +2,8 @@
 // file, and fed server messages through the client's own readers: for tests
 // and benchmarks of the demo galaxy before (and besides) the session itself.
 // It keeps a program folder of its own (the shipped English texts, a game
-// folder) and stands in for the mail and event stores with lists.
+// folder) and stands in for the mail and event stores with lists. It works in
+// the game it is given, the test's own, which must outlive it.
 #pragma once
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "client/model/world/playerslink.h"
 #include "client/model/world/worldclasses.h"
 #include "support/demo/galaxy.h"
+#include "support/freshgame.h"
 #include "support/quietupcalls.h"
 #include "support/tempdir.h"
 #include "support/upcalls.h"
@@ -42,7 +44,7 @@ using namespace Game;
 // mail and event stores standing in as lists.
 class DemoModel : public QuietUpcalls {
  public:
-  DemoModel() : m_OldRoot(RootPath), m_OldLang(LangPath), m_OldGame(GamePath) {
+  explicit DemoModel(TFreshGame& game) : m_Game(game), m_OldRoot(RootPath), m_OldLang(LangPath), m_OldGame(GamePath) {
     RootPath = m_Root.Path().c_str();
     // The game folder (battle records are written there).
     std::filesystem::create_directories(m_Root.File("DATA/GAME"));
@@ -55,12 +57,12 @@ class DemoModel : public QuietUpcalls {
     SetModelUpcalls(this);
     // PLAYER.INI keeps the password only sealed; this store seals every
     // secret the same way and never in clear.
-    Program().ProtectSecretHook = [](const std::string&, std::string& stored) {
+    m_Game.Program.ProtectSecretHook = [](const std::string&, std::string& stored) {
       stored = "sealed";
       return true;
     };
-    Server().UniverseState = 0;
-    Server().MessageTrace = "";
+    m_Game.Server.UniverseState = 0;
+    m_Game.Server.MessageTrace = "";
   }
   ~DemoModel() override {
     RemovePlayersLink();
@@ -120,7 +122,7 @@ class DemoModel : public QuietUpcalls {
     std::strcpy(race.Password, "SECRET1");
     race.StarMapId = galaxy.Generation();
     m_Session.race = &race;
-    PlayerState().SelfNumber = DemoGalaxy::SelfNumber;
+    m_Game.PlayerState.SelfNumber = DemoGalaxy::SelfNumber;
     if (!players->AddSelfPlayer(race)) return failed = "own player", false;
     return true;
   }
@@ -137,7 +139,7 @@ class DemoModel : public QuietUpcalls {
         in.U32(tick);
         in.U8(kept);
         if (!in.U8(check) || check != 0xAA) return false;
-        Server().ServerParams.ModelTime = time;
+        m_Game.Server.ServerParams.ModelTime = time;
         return true;
       }
       case 5:
@@ -145,11 +147,12 @@ class DemoModel : public QuietUpcalls {
       case 6:
         return players->TM(in, message);
       case 7:
-        return UnpackDesigns(PlayerState().SelfPlayer->Designs, in);
+        return UnpackDesigns(m_Game.PlayerState.SelfPlayer->Designs, in);
       case 8:
         return research->TM(in, message);
       case 9:
-        return PlayerState().SelfPlayer->Technologies.UnpackTechnology(*PlayerState().SelfPlayer, in, message);
+        return m_Game.PlayerState.SelfPlayer->Technologies.UnpackTechnology(*m_Game.PlayerState.SelfPlayer, in,
+                                                                            message);
       default:
         return false;
     }
@@ -164,10 +167,10 @@ class DemoModel : public QuietUpcalls {
       const size_t at = in.Position();
       uint8_t type = 0;
       in.U8(type);
-      Server().MessageTrace = "";
+      m_Game.Server.MessageTrace = "";
       if (!Apply(type, in) || !in.Ok())
         return "message " + std::to_string(n) + " of type " + std::to_string(type) + " at byte " + std::to_string(at) +
-               " refused: " + Server().MessageTrace.c_str();
+               " refused: " + m_Game.Server.MessageTrace.c_str();
       ++n;
     }
     return "";
@@ -193,13 +196,13 @@ class DemoModel : public QuietUpcalls {
       TByteReader in(messages[i]);
       uint8_t type = 0;
       in.U8(type);
-      Server().MessageTrace = "";
+      m_Game.Server.MessageTrace = "";
       if (!Apply(type, in) || !in.Ok())
         return "message " + std::to_string(i) + " of type " + std::to_string(type) +
-               " refused: " + Server().MessageTrace.c_str();
+               " refused: " + m_Game.Server.MessageTrace.c_str();
       if (!in.AtEnd())
         return "message " + std::to_string(i) + " of type " + std::to_string(type) + " left " +
-               std::to_string(in.Remaining()) + " bytes unread: " + Server().MessageTrace.c_str();
+               std::to_string(in.Remaining()) + " bytes unread: " + m_Game.Server.MessageTrace.c_str();
     }
     return "";
   }
@@ -219,6 +222,7 @@ class DemoModel : public QuietUpcalls {
   std::vector<std::string> mails;
 
  private:
+  TFreshGame& m_Game;
   TempDir m_Root;
   // The players model's world and session as the session seams install them;
   // the race record is the model's once the star map is read.

@@ -167,7 +167,7 @@ class TDesignView : public QWidget {
   uint8_t m_Slot = NoSlot;
 };
 
-int Run(int argc, char** argv) {
+int Run(TestSupport::TFreshGame& game, int argc, char** argv) {
   uint32_t seed = 2;
   int design = 1, slot = NoSlot;
   std::string grab, language = "ENG";
@@ -185,7 +185,7 @@ int Run(int argc, char** argv) {
   InstallQtPictureLoader();
 
   TestSupport::DemoGalaxy galaxy({seed, 500});
-  TestSupport::DemoModel model;
+  TestSupport::DemoModel model(game);
   // The shipped pictures and the window texts, beside the model's own texts.
   std::filesystem::create_directory_symlink(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES",
                                             std::string(RootPath.c_str()) + "/IMAGES");
@@ -202,7 +202,7 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "the demo star map did not load: %s\n", failed.c_str());
     return 1;
   }
-  Server().ServerParams.ModelTime = galaxy.StartTime();
+  game.Server.ServerParams.ModelTime = galaxy.StartTime();
   for (const auto& messages : {galaxy.PlayerMessages(model.race), galaxy.ResearchMessages(),
                                galaxy.TechnologyMessages(), galaxy.DesignMessages()}) {
     const std::string refused = model.ApplyAll(messages);
@@ -228,7 +228,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  TestSupport::InstallProgramGame();
-  return Run(argc, argv);
-}
+int main(int argc, char** argv) { return Run(TestSupport::ProgramGame(), argc, argv); }

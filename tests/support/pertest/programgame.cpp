@@ -4,6 +4,6 @@
 
 namespace {
 
-[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
+[[maybe_unused]] TestSupport::TFreshGame& kProgramGame = TestSupport::ProgramGame();
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(TThread, FinishedThreadReportsStateAndCanRunAgain) {
 }
 
 TEST(TThread, StartOnARunningThreadIsRefusedAndLeavesItRunning) {
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   TPollingThread t;
   ASSERT_TRUE(t.Start());
   while (!t.started) Platform::Sleep(1);

@@ -459,7 +459,7 @@ TEST_F(NetClientTest, BlockThatFailsToDecodeIsDroppedQuietly) {
 // A server that sends more than the game keeps unread has the link ended,
 // with the reason in the player's language; what came before stays queued.
 TEST_F(NetClientTest, ABlockPastTheReceivedQueuesBoundEndsTheLinkWithTheReason) {
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   lblCommonF[18] = "Too much unread";
   m_Stream.SetLimits(5000, TNetIStream::kJournalLimit);
   StartClient(m_Server.Address());

@@ -48,7 +48,7 @@ class NetIStreamTest : public ::testing::Test {
 
   TestSupport::TempDir dir;
   std::string cache = dir.File("CACHE.IN");
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   TNetIStream stream;
 };
 

@@ -54,7 +54,7 @@ TEST(TNetOStream, EmptyStreamGivesNothing) {
 }
 
 TEST(TNetOStream, BadParametersAreReportedAndChangeNothing) {
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   TNetOStream stream(0);
   ASSERT_TRUE(stream.Write("abc", 3));
   EXPECT_FALSE(stream.Write("abc", 0));

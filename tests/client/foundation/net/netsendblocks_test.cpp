@@ -124,7 +124,7 @@ class SendBlocksTest : public ::testing::Test {
   std::string cacheOut = dir.File(Game::kSendCacheFile);
   std::string db = dir.File(Game::kDatabaseFile);
   std::string newDb = dir.File(Game::kDatabaseNewFile);
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   uint32_t counters[3] = {7, 7, 7};
   TNetSendBlocks queue{&counters[0], &counters[1], &counters[2]};
   Game::TString savedGamePath;

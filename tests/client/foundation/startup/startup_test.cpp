@@ -99,7 +99,7 @@ class StartupSettingsTest : public ::testing::Test {
   }
 
   TempDir temp;
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   std::string folder;
   std::vector<uint32_t> beeps;
 };

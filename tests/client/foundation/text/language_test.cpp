@@ -46,7 +46,7 @@ class LanguageList : public ::testing::Test {
   }
 
   TempDir dir_;
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
 };
 
 TEST_F(LanguageList, ValidListIsLeftUntouched) {

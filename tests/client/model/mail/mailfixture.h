@@ -150,7 +150,7 @@ class MailStoreTest : public ::testing::Test {
   TestSupport::TFreshGame m_Game;
   TestSupport::TempDir game;
   TestSupport::TempDir lang;
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   std::unique_ptr<Game::TUserMail> store;
   // Whom the store made by Open tells that its lists changed (none: nobody).
   Game::TModelUpcalls* storeUpcalls = nullptr;

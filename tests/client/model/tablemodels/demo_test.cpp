@@ -37,9 +37,10 @@ class DemoTables : public Tables {
       EXPECT_LE(compare(table.View(), &r, &r->Next), 0);
   }
 
+  TestSupport::TFreshGame m_Game;
   const DemoGalaxy galaxy{{3, 500}};
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::CapturedReports reports{m_Game.Program};
+  DemoModel model{m_Game};
 };
 
 TEST_F(DemoTables, PlanetViewsListTheirPlanetsWithTheirTexts) {

@@ -333,7 +333,7 @@ TEST_F(ComponentPanels, TheClassPanelFollowsTheItemsClass) {
 
 TEST_F(ComponentPanels, AFormWithoutTheDescriptionGetsTheCommonPanelOnly) {
   Load({Item(13, 0, Own([](auto& w) { w.I16(-1).I32(250); }))}, Texts);
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   FormLayout layout;
   layout.descr = false;
   form = MakeForm(layout);

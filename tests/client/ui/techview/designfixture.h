@@ -120,7 +120,7 @@ class SmallGame {
     Game::LangPath = m_OldLang;
   }
 
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   Game::TTechnology catalogue;
   std::unique_ptr<Game::TPlayers> players;
   bool loaded = false;

@@ -249,7 +249,7 @@ TEST_F(TechInfo, AProductionEntryHasNoIconButEverythingElse) {
 TEST_F(TechInfo, ResearchNeedIsOptionalButOtherControlsAreRequired) {
   LoadSmall();
   {
-    TestSupport::CapturedReports reports;
+    TestSupport::CapturedReports reports{Game::Program()};
     FormLayout layout;
     layout.researchNeed = false;
     auto form = MakeForm(layout);
@@ -259,7 +259,7 @@ TEST_F(TechInfo, ResearchNeedIsOptionalButOtherControlsAreRequired) {
   }
   for (const char* missing : {"vMineral2", "sFS5", "imgTech", "sReschCost", "vShortMemo"}) {
     SCOPED_TRACE(missing);
-    TestSupport::CapturedReports reports;
+    TestSupport::CapturedReports reports{Game::Program()};
     FormLayout layout;
     layout.without = missing;
     auto form = MakeForm(layout);

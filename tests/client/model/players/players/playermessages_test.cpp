@@ -207,7 +207,7 @@ TEST(PlayerMessages, OwnPlayerChangesReachPlayerIni) {
 TEST(PlayerMessages, ChangePasswordLeavesNoClearPasswordOnDisk) {
   MessageGame game;
   TestSupport::WriteFileBytes(game.PlayerIniPath(), "[Step1]\nRaceName=Humans\nPassword=OLDPASS\n");
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   ASSERT_TRUE(game.Player(Message().U8(7).Text("NEWPASS1").Take()));
   EXPECT_STREQ(game.race.Password, "NEWPASS1");
   std::string file = game.PlayerIni();

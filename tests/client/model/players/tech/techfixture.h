@@ -26,7 +26,7 @@ class TechFolder {
   }
   std::string File(const std::string& name) const { return m_Root.File(name); }
 
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
 
  private:
   TestSupport::TempDir m_Root;

@@ -150,7 +150,7 @@ namespace WorldTest {
 namespace {
 
 TEST_F(World, DataReportsComeOncePerSession) {
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   for (int i = 0; i < 3; ++i) ReportOnce("Unknown player #7");
   ReportOnce("Unknown player #8");
   EXPECT_EQ(reports.All().size(), 2u);

@@ -99,7 +99,7 @@ inline void InstallThings() {
 class World : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(TestSupport::SetTestGalaxy(100, 100, SectorsWanted()));
+    ASSERT_TRUE(TestSupport::SetTestGalaxy(Game::Server(), 100, 100, SectorsWanted()));
     InstallThings();
     DefaultWorldPlayers().Clear();
     DefaultWorldPlayers().Self = 1;

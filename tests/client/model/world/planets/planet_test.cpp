@@ -171,7 +171,7 @@ TEST_F(Planets, RefreshOtherSizesOwnerAndUnknownPlayer) {
 
   // An owner the player table lacks: reported once in the session, however
   // many planets name one.
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   ASSERT_TRUE(Deliver(planet, RefreshOther(3, 9, 4000, false, false)));
   EXPECT_TRUE(reports.Has("on planet#: 2, unknown player #:9"));
   EXPECT_EQ(planet->Object.IdOwner, 0);

@@ -66,7 +66,7 @@ class TestHost : public TWorldHost {
 class Space : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(TestSupport::SetTestGalaxy(100, 100, 100));
+    ASSERT_TRUE(TestSupport::SetTestGalaxy(Game::Server(), 100, 100, 100));
     InstallWorldClasses();
     DefaultWorldPlayers().Clear();
     DefaultWorldPlayers().Self = 1;

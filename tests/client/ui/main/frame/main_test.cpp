@@ -661,8 +661,8 @@ TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
 
 TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
   std::filesystem::remove(root + "/IMAGES/PLANETS.JPG");
-  TestSupport::CapturedReports reports;
-  Game::TFMain main(nullptr, {}, Game::Mail());
+  TestSupport::CapturedReports reports{m_Game.Program};
+  Game::TFMain main(nullptr, {}, m_Game.Mail);
   Game::InstallMainWindowSeams(main);
   EXPECT_FALSE(main.Created());
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Could not load resource: " + root + "/IMAGES/PLANETS.JPG"});
@@ -749,7 +749,7 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
 TEST_F(MainTest, TheLinkStateBlinksWithoutALoginAndWhileCatchingUp) {
   auto main = Open();
   ShowGame(*main);
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   auto shown = [&] {
     std::string states;
     for (int i = 0; i < 4; ++i) {

@@ -88,7 +88,7 @@ class CountingSession : public TMapSession {
 class Map : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(TestSupport::SetTestGalaxy(1000, 10, 100, 4900));
+    ASSERT_TRUE(TestSupport::SetTestGalaxy(Game::Server(), 1000, 10, 100, 4900));
     InstallWorldClasses();
     DefaultWorldPlayers().Clear();
     DefaultWorldPlayers().Self = 1;

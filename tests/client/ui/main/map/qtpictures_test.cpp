@@ -62,7 +62,7 @@ TEST_F(QtPictures, TheCatalogueLoadsTheShippedPicturesAndEveryIconCellLiesInside
 }
 
 TEST_F(QtPictures, AMissingFileIsReportedAndGivesNoPicture) {
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   EXPECT_EQ(LoadPictureFile("/nonexistent/TECH00.JPG"), nullptr);
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Could not load resource: /nonexistent/TECH00.JPG"});
   EXPECT_EQ(PictureImage(nullptr), nullptr);
@@ -84,7 +84,7 @@ TEST_F(QtPictures, AJpegIsDecodedWhenItsPixelsAreFirstAskedFor) {
   ASSERT_LT(scan + 40, whole.size());
   ASSERT_TRUE(TestSupport::WriteFileBytes(dir.File("C.JPG"), whole.substr(0, scan + 30)));
 
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   const std::unique_ptr<TPicture> jpeg = LoadPictureFile(dir.File("A.JPG").c_str());
   const std::unique_ptr<TPicture> bmp = LoadPictureFile(dir.File("B.BMP").c_str());
   const std::unique_ptr<TPicture> damaged = LoadPictureFile(dir.File("C.JPG").c_str());

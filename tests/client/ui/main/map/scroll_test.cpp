@@ -246,8 +246,8 @@ class MovedPicture : public TestSupport::QtAppTest {
   // First: the model, the back buffer and the session below live in it.
   TestSupport::TFreshGame m_Game;
   const DemoGalaxy galaxy;
-  TestSupport::CapturedReports reports;
-  DemoModel model;
+  TestSupport::CapturedReports reports{m_Game.Program};
+  DemoModel model{m_Game};
   std::unique_ptr<TBackBuffer> view;
   ViewSession session{m_Game.Server};
   uint32_t savedCommonSets = 0;

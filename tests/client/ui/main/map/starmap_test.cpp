@@ -364,7 +364,7 @@ TEST_F(Map, OwnPlanetsShowTheirRouteAndMassDriverTargetWithArrows) {
 // However many own planets lack their building record, and however often the
 // map is drawn, the player hears of it once in a session.
 TEST_F(Map, OwnPlanetsWithoutTheirBuildingAreReportedOncePerSession) {
-  TestSupport::CapturedReports reports;
+  TestSupport::CapturedReports reports{Game::Program()};
   EmptyRoutes routes;
   m_Game.Map.MapRoutes = &routes;
   DrawFlags = 1 | 0x100;
