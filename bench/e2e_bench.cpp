@@ -531,7 +531,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         // The last object is in: ask for the redraw a message would, and
         // wait for the idle loop to draw it.
         complete = true;
-        Game::Server().UniverseState |= Game::usRedrawMap;
+        Game::Server().UniverseState |= Game::usRedrawMap;  // the running program's game
         // The loop sleeps once the queue is empty; a redraw asked from
         // outside a pass wakes it, as input would.
         Game::Frame().FMain->IdleLoop().Wake();

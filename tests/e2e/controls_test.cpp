@@ -747,7 +747,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&before] { return MapState().FocusHighlight == 0 && DiagonalsDiffering(before, MapPicture()) < 10; }});
   add({"key Shift+3 (bookmark 3 stored)", 0,
        [] {
-         Session().ViewBookmarks[2].ZoomIndex = -1;
+         Session().ViewBookmarks[2].ZoomIndex = -1;  // the running program's game
          Press(Qt::Key_3, Qt::ShiftModifier)();
        },
        [] { return Session().ViewBookmarks[2].ZoomIndex == Zoom(); }});
