@@ -27,13 +27,7 @@
 
 namespace Game {
 
-thread_local Platform::TMapCanvas* MapPass = nullptr;
-
 QPoint MapToPixel(int32_t x, int32_t y) {
-  // Inside a pass its context holds the view's origin in pixels already.
-  if (MapPass != nullptr && MapState().BackBuffer != nullptr && MapPass->Scale == MapState().BackBuffer->Scale &&
-      MapPass->OriginX == World().VisibleRect.left && MapPass->OriginY == World().VisibleRect.top)
-    return MapPass->ToPixel(x, y);
   const double s = MapState().BackBuffer != nullptr ? MapState().BackBuffer->Scale : 0.0;
   using Platform::TMapCanvas;
   return QPoint(static_cast<int>(TMapCanvas::MapPixel(x, s) - TMapCanvas::MapPixel(World().VisibleRect.left, s)),
