@@ -859,9 +859,47 @@ struct TPlacedObject {
 std::vector<std::vector<std::vector<TPlacedObject>>> WholePartsObjects;  // [run][part]
 std::vector<std::vector<std::vector<TPlacedObject>>> WholePartsCounts;   // [run][part]
 size_t WholeObjectRuns = 0;
+// The boxes of the scan ranges of each kind each part draws, in the order
+// its own walk over the sectors near it meets them, filed with the objects
+// (each range's box worked out once, not once in every part it meets).
+using TRangeBoxes = std::vector<Platform::TCanvas::TEllipseBox>;
+std::vector<std::vector<TRangeBoxes>> WholePartsRanges[2];  // [kind][run][part]
+bool WholeRangesFiled = false;
+
+// Whether the scan ranges' layer draws at the scale: a circle less than 6
+// pixels wide is not drawn, and none is wider than the capped radius's.
+bool ScanRangesDrawn(double scale) {
+  return (DrawFlags & dfScanRanges) != 0 &&
+         2.0 * static_cast<double>(int64_t{PickRadius()} * ScanRange / 100) * scale > 4.0;
+}
+
+// The box of an object's scan range of the kind in the view whose top-left
+// pixel in the picture of the galaxy is (originX, originY), as
+// ScanRangeBox finds it, for a thread with no context of its own.
+bool FiledRangeBox(const TListObject* o, uint8_t kind, double scale, int64_t originX, int64_t originY,
+                   const TRect& clip, Platform::TCanvas::TEllipseBox& box) {
+  int64_t rad = o->GetRange(kind);
+  if (rad <= 0) return false;
+  rad = std::min<int64_t>(rad, PickRadius()) * ScanRange / 100;
+  if (2.0 * static_cast<double>(rad) * scale < 3.5) return false;
+  const TPoint& c = o->Position;
+  const TRect around = {static_cast<int32_t>(c.x - rad), static_cast<int32_t>(c.y - rad),
+                        static_cast<int32_t>(c.x + rad), static_cast<int32_t>(c.y + rad)};
+  if (!MapMeets(around, clip)) return false;
+  using Platform::TMapCanvas;
+  int l = static_cast<int>(TMapCanvas::MapPixel(around.left, scale) - originX);
+  int t = static_cast<int>(TMapCanvas::MapPixel(around.top, scale) - originY);
+  int r = static_cast<int>(TMapCanvas::MapPixel(around.right, scale) - originX);
+  int b = static_cast<int>(TMapCanvas::MapPixel(around.bottom, scale) - originY);
+  if (r - l + 1 <= 5) return false;
+  ApplyLargeShapeRule(l, t, r, b);
+  box = {l, t, r + 2, b + 2};
+  return true;
+}
 
 void SortObjectsIntoParts(const Platform::TMapCanvas& map, TObjects& objects) {
   WholeObjectRuns = 0;
+  WholeRangesFiled = false;
   if (WholeParts.empty()) return;
   const int first = WholeParts.front().top(), last = WholeParts.back().bottom();
   // The parts span the view's width: whether a mark reaches across into
@@ -870,8 +908,36 @@ void SortObjectsIntoParts(const Platform::TMapCanvas& map, TObjects& objects) {
   const TRect clip = World().DrawClipRect;
   const bool counts = (DrawFlags & dfShipCounts) != 0;
   const int above = ObjectReachAbove();
+  const bool ranges = ScanRangesDrawn(map.Scale);
+  // A part's walk for the scan ranges asks the sectors near it (those its
+  // own pass would ask): the parts whose sectors those are follow each
+  // other down the view.
+  const int32_t sectorSize = Server().SectorSize;
+  std::vector<TRect> rangeSectors;
+  if (ranges) {
+    const QRect all = MapState().BackBuffer->Bitmap().rect();
+    for (const QRect& part : WholeParts) {
+      TPassArea area;
+      area.map = &map;
+      area.whole = false;
+      area.pixels = part.intersected(all);
+      rangeSectors.push_back(Meet(Grown(clip, sectorSize), Grown(area.Reach(kShapeReach), sectorSize)));
+    }
+  }
+  const auto rangePartsOf = [&rangeSectors](const TSector& sector, uint32_t& a, uint32_t& b) {
+    a = 1;
+    b = 0;
+    for (uint32_t k = 0; k < rangeSectors.size(); ++k) {
+      const TRect& near = rangeSectors[k];
+      if (near.left > near.right || near.top > near.bottom || !MapMeets(sector.Rect, near)) continue;
+      if (a > b) a = k;
+      b = k;
+    }
+    return a <= b;
+  };
   std::vector<uint32_t> sectors;
-  ForSectors(objects, clip, [&](TSector& s) { sectors.push_back(static_cast<uint32_t>(&s - &objects.Sector(0))); });
+  ForSectors(objects, ranges ? Grown(clip, sectorSize) : clip,
+             [&](TSector& s) { sectors.push_back(static_cast<uint32_t>(&s - &objects.Sector(0))); });
   // A run of fewer sectors costs more in waking a thread than it saves.
   constexpr size_t kLeastRun = 16;
   const size_t threads = MapState().BackBuffer->DrawThreads();
@@ -879,11 +945,15 @@ void SortObjectsIntoParts(const Platform::TMapCanvas& map, TObjects& objects) {
   // The lists keep what they took from one redraw to the next.
   if (WholePartsObjects.size() < runs) WholePartsObjects.resize(runs);
   if (WholePartsCounts.size() < runs) WholePartsCounts.resize(runs);
+  for (std::vector<std::vector<TRangeBoxes>>& kind : WholePartsRanges)
+    if (kind.size() < runs) kind.resize(runs);
   for (size_t r = 0; r < runs; ++r) {
     WholePartsObjects[r].resize(WholeParts.size());
     WholePartsCounts[r].resize(WholeParts.size());
+    for (std::vector<std::vector<TRangeBoxes>>& kind : WholePartsRanges) kind[r].resize(WholeParts.size());
   }
   WholeObjectRuns = runs;
+  WholeRangesFiled = ranges;
   // Each object's pixel as the pass's ToPixel gives it (the threads share
   // no context).
   const double scale = map.Scale;
@@ -906,9 +976,34 @@ void SortObjectsIntoParts(const Platform::TMapCanvas& map, TObjects& objects) {
     std::vector<std::vector<TPlacedObject>>& countParts = WholePartsCounts[r];
     for (std::vector<TPlacedObject>& list : inParts) list.clear();
     for (std::vector<TPlacedObject>& list : countParts) list.clear();
+    for (std::vector<std::vector<TRangeBoxes>>& kind : WholePartsRanges)
+      for (TRangeBoxes& list : kind[r]) list.clear();
     const size_t from = sectors.size() * r / runs, to = sectors.size() * (r + 1) / runs;
     for (size_t i = from; i < to; ++i) {
-      for (TListObject* o = objects.Sector(sectors[i]).Head(lsType); o != nullptr; o = o->NextType()) {
+      TSector& sector = objects.Sector(sectors[i]);
+      uint32_t a, b;
+      if (ranges && rangePartsOf(sector, a, b)) {
+        // As CollectSectorScanRanges meets them: the planets, then the fleets.
+        for (uint8_t type : {otPlanet, otFleet}) {
+          ForEachOfType(nullptr, sector, type, [&](TListObject* o) {
+            if (o->IsHidden()) return;
+            for (uint8_t kind = 0; kind < 2; ++kind) {
+              Platform::TCanvas::TEllipseBox box;
+              if (!FiledRangeBox(o, kind, map.Scale, map.PixelX, map.PixelY, clip, box)) continue;
+              // As CircleBox finds it for each part: the box with its
+              // outline's two pixels more meets the part.
+              if (box.left > right || box.right < left) continue;
+              const int top = std::max(box.top, first), bottom = std::min(box.bottom, last);
+              if (top > bottom) continue;
+              const uint32_t from = std::max(a, WholePartOfRow[static_cast<size_t>(top - first)]);
+              const uint32_t to = std::min(b, WholePartOfRow[static_cast<size_t>(bottom - first)]);
+              for (uint32_t k = from; k <= to; ++k) WholePartsRanges[kind][r][k].push_back(box);
+            }
+          });
+        }
+      }
+      if (ranges && !MapMeets(sector.Rect, clip)) continue;
+      for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType()) {
         if (!InRect(clip, o->Position.x, o->Position.y)) continue;
         const TPlacedObject placed{o, pixelOf(o->Position)};
         const int x = placed.pixel.x(), y = placed.pixel.y();
@@ -993,6 +1088,7 @@ void DrawWholeStarMap(TObjects& objects, bool background) {
     ~TPartsEnd() {
       WholeParts.clear();
       WholeObjectRuns = 0;
+      WholeRangesFiled = false;
     }
   } partsEnd;
   // The parts cover the whole view: each draws the background under it.
@@ -1113,10 +1209,16 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     FindPartMarkers(objects, pass, area.pixels);
     drawing.Markers = &PartMarkers;
   }
+  // A part of a whole pass draws the objects, ship counts and scan ranges
+  // filed for it.
+  const int wholePart = area.whole || WholeObjectRuns == 0 ? -1 : WholePartNumber(area.pixels);
+  const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
+  const bool names = (DrawFlags & dfPlanetNames) != 0 && nameHeight != 0;
   // A pass over part of the view reads the sectors whose objects, ship
-  // counts and scan ranges can reach it (the layers that reach farther walk
-  // the lists of the others).
-  if (!area.whole) {
+  // counts, scan ranges and names can reach it (the layers that reach
+  // farther walk the lists of the others); one of a whole pass only for
+  // the names.
+  if (!area.whole && (wholePart < 0 || names)) {
     const TRect near = Meet(Grown(clip, sector), Grown(area.Reach(kObjectReach), sector));
     if (near.left <= near.right && near.top <= near.bottom) read.Take(objects, &near);
   }
@@ -1128,11 +1230,11 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     FindWholeState(objects, &read);
   }
 
-  // A circle less than 6 pixels wide is not drawn: at a zoom where no range
-  // or minefield can be that wide, their layers have nothing to draw.
+  // A circle less than 6 pixels wide is not drawn: at a zoom where no
+  // minefield can be that wide, their layer has nothing to draw.
   const auto widerThanFive = [&pass](int64_t radius) { return 2.0 * static_cast<double>(radius) * pass.Scale > 4.0; };
   // 1. Scan ranges, first and second kind.
-  if ((DrawFlags & dfScanRanges) != 0 && widerThanFive(int64_t{PickRadius()} * ScanRange / 100)) {
+  if (ScanRangesDrawn(pass.Scale)) {
     const bool filled = (DrawFlags & dfFilledRanges) != 0;
     const TColor colours[2] = {MakeColor(0, 64, 64), MakeColor(0, 94, 50)};
     for (uint8_t kind = 0; kind < 2; ++kind) {
@@ -1145,7 +1247,14 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
         canvas.Pen.Color = colours[kind];
       }
       const TRect near = Meet(Grown(clip, sector), Grown(area.Reach(kShapeReach), sector));
-      if (!area.whole) {
+      if (wholePart >= 0 && WholeRangesFiled) {
+        FirstRanges.clear();
+        for (size_t r = 0; r < WholeObjectRuns; ++r) {
+          const TRangeBoxes& filed = WholePartsRanges[kind][r][static_cast<size_t>(wholePart)];
+          FirstRanges.insert(FirstRanges.end(), filed.begin(), filed.end());
+        }
+        canvas.Ellipses(FirstRanges);
+      } else if (!area.whole) {
         FirstRanges.clear();
         ForSectors(objects, near, [&](TSector& s) { CollectSectorScanRanges(drawing, s, kind, FirstRanges); });
         canvas.Ellipses(FirstRanges);
@@ -1235,8 +1344,6 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   // layer asks are those the objects' layer asks).
   ShipCountMarks.clear();
   const bool takeCounts = area.whole && (DrawFlags & dfShipCounts) != 0;
-  // A part of a whole pass draws the objects filed for it.
-  const int wholePart = area.whole || WholeObjectRuns == 0 ? -1 : WholePartNumber(area.pixels);
   if (wholePart >= 0) {
     for (size_t r = 0; r < WholeObjectRuns; ++r)
       DrawPlacedObjects(pass, WholePartsObjects[r][static_cast<size_t>(wholePart)]);
@@ -1246,9 +1353,8 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   }
   // 10. Marker pins (a polyline's pins stand at its points, in any sector).
   if (markers) ForMarkerSectors(objects, area.whole, [&drawing](TSector& s) { DrawSectorMarkerPins(drawing, s); });
-  const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
   // 11. Planet names.
-  if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) {
+  if (names) {
     canvas.Font.Color = Platform::clWhite;
     canvas.Font.Height = nameHeight;
     canvas.Font.Bold = false;
