@@ -325,8 +325,7 @@ bool TBackBuffer::MovePicture() {
   // into the region, they would cut its columns into pieces at their rows.
   for (const QRect& r : ArrowParts(boxes, strips, all)) rects.push_back(r);
   m_ScreenMove = {true, QPoint(-ix, -iy), QRect(0, 0, ow, oh), MapState().FocusMarkerRect};
-  for (const QRect& r : rects) DrawBackground(r);
-  DrawStarMapParts(*World().ObjectDatabase, rects);
+  DrawStarMapParts(*World().ObjectDatabase, rects, true);
   MovedParts = std::move(rects);
   m_Pass.Visible = World().VisibleRect;
   m_Pass.Clip = World().DrawClipRect;

@@ -1105,9 +1105,11 @@ void DrawStarMap(TObjects& objects) { DrawWholeStarMap(objects, false); }
 
 void DrawStarMapOnBackground(TObjects& objects) { DrawWholeStarMap(objects, true); }
 
-void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
+void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts, bool background) {
   if (MapState().BackBuffer == nullptr || MapState().BackBuffer->Bitmap().isNull() ||
       MapState().BackBuffer->Scale <= 0.0) {
+    if (background && MapState().BackBuffer != nullptr)
+      for (const QRect& part : parts) MapState().BackBuffer->DrawBackground(part);
     MapState().FocusMarkerRect = QRect();
     return;
   }
@@ -1163,8 +1165,12 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
     });
     canvas.Picture();
   }
-  MapState().BackBuffer->DrawParts(
-      bands, [&objects](const QRect& part, Platform::TCanvas& canvas) { DrawPass(objects, part, canvas); });
+  // The bands cover the parts inside the view: the background of each is
+  // drawn side by side too, as a whole pass draws it.
+  MapState().BackBuffer->DrawParts(bands, [&objects, background](const QRect& part, Platform::TCanvas& canvas) {
+    if (background) MapState().BackBuffer->DrawBackground(canvas.Picture(), part);
+    DrawPass(objects, part, canvas);
+  });
   MapState().FocusMarkerRect = QRect();
 }
 

@@ -122,8 +122,9 @@ void DrawStarMapOnBackground(TObjects& objects);
 // inside the part it draws exactly what the whole pass draws there.
 void DrawStarMapPart(TObjects& objects, const QRect& part);
 // Passes over the parts of the view (pixels; they must not overlap), cut
-// into bands drawn side by side on the view's drawing threads.
-void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts);
+// into bands drawn side by side on the view's drawing threads; with
+// `background`, each band draws the view's background under it first.
+void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts, bool background = false);
 // How far the marks of a pass reach beyond their map points past the edge
 // the view's drawing rectangle (DrawClipRect) leaves around it, in pixels:
 // names aside, an object, ship count or label whose point lies outside that
