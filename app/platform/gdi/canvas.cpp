@@ -323,12 +323,17 @@ void TCanvas::LineTo(int x, int y) {
   const QPoint to(x, y);
   if (ExactLines && Pen.Style != PenStyle::Clear && Pen.Width <= 1 && to != m_PenPos) {
     FlushLines();
-    static const TThinDashes kSolid;
-    TThinDashes dashes;
-    if (Pen.Style != PenStyle::Solid)
+    // The pen's colour as an opaque pixel, without a QColor for each of the
+    // many lines of a map.
+    const QRgb colour = ToQRgb(Pen.Color);
+    if (Pen.Style == PenStyle::Solid) {
+      static const TThinDashes kSolid;
+      DrawThinLine(m_Picture, m_PenPos.x(), m_PenPos.y(), x, y, colour, LineOpFor(Pen.Mode), kSolid, m_Clip);
+    } else {
+      TThinDashes dashes;
       for (qreal d : DashesFor(Pen.Style)) dashes.Lengths.push_back(d);
-    DrawThinLine(m_Picture, m_PenPos.x(), m_PenPos.y(), x, y, ToQColor(Pen.Color).rgb(), LineOpFor(Pen.Mode),
-                 Pen.Style == PenStyle::Solid ? kSolid : dashes, m_Clip);
+      DrawThinLine(m_Picture, m_PenPos.x(), m_PenPos.y(), x, y, colour, LineOpFor(Pen.Mode), dashes, m_Clip);
+    }
     m_PenPos = to;
     return;
   }

@@ -35,12 +35,9 @@ class QWidget;
 namespace Game {
 
 // The pixel of a map point at the back buffer's zoom (0 without one) and the
-// visible rectangle.
+// visible rectangle. A drawing pass asks its own context (the same pixel).
 QPoint MapToPixel(int32_t x, int32_t y);
 inline QPoint MapToPixel(const TPoint& p) { return MapToPixel(p.x, p.y); }
-// The drawing context of the star-map pass under way on this thread, handed
-// to the world objects' painting methods; null outside a pass.
-extern thread_local Platform::TMapCanvas* MapPass;
 
 // The one redraw of the star map: the background, the layers of the world,
 // the copy to the screen; the redraw bit is cleared.

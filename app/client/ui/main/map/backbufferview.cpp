@@ -27,13 +27,7 @@
 
 namespace Game {
 
-thread_local Platform::TMapCanvas* MapPass = nullptr;
-
 QPoint MapToPixel(int32_t x, int32_t y) {
-  // Inside a pass its context holds the view's origin in pixels already.
-  if (MapPass != nullptr && MapState().BackBuffer != nullptr && MapPass->Scale == MapState().BackBuffer->Scale &&
-      MapPass->OriginX == World().VisibleRect.left && MapPass->OriginY == World().VisibleRect.top)
-    return MapPass->ToPixel(x, y);
   const double s = MapState().BackBuffer != nullptr ? MapState().BackBuffer->Scale : 0.0;
   using Platform::TMapCanvas;
   return QPoint(static_cast<int>(TMapCanvas::MapPixel(x, s) - TMapCanvas::MapPixel(World().VisibleRect.left, s)),
@@ -331,8 +325,7 @@ bool TBackBuffer::MovePicture() {
   // into the region, they would cut its columns into pieces at their rows.
   for (const QRect& r : ArrowParts(boxes, strips, all)) rects.push_back(r);
   m_ScreenMove = {true, QPoint(-ix, -iy), QRect(0, 0, ow, oh), MapState().FocusMarkerRect};
-  for (const QRect& r : rects) DrawBackground(r);
-  DrawStarMapParts(*World().ObjectDatabase, rects);
+  DrawStarMapParts(*World().ObjectDatabase, rects, true);
   MovedParts = std::move(rects);
   m_Pass.Visible = World().VisibleRect;
   m_Pass.Clip = World().DrawClipRect;

@@ -31,8 +31,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // A segment in the current pen, drawn whole: the pass's canvas puts only
 // the pixels inside the view, each where the uncut line has it.
-void Segment(QPoint a, QPoint b) {
-  Platform::TCanvas& canvas = MapPass->Canvas;
+void Segment(Platform::TCanvas& canvas, QPoint a, QPoint b) {
   canvas.MoveTo(a.x(), a.y());
   canvas.LineTo(b.x(), b.y());
 }
@@ -50,26 +49,28 @@ bool PassesBy(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const QRect& area,
 }
 
 // The arrowhead of a route sits in the middle of the part inside the view.
-void SegmentWithArrow(QPoint a, QPoint b) {
-  Segment(a, b);
+void SegmentWithArrow(Platform::TCanvas& canvas, QPoint a, QPoint b) {
+  Segment(canvas, a, b);
   if (ClipLineToView(a, b) < 0) return;
-  DrawArrowHead(a, b);
+  DrawArrowHead(canvas, a, b);
 }
 
 // The point of the picture of the galaxy a map point lies on.
 struct TGlobalPixel {
   int64_t x, y;
 };
-TGlobalPixel Global(const TPoint& p) {
-  return {Platform::TMapCanvas::MapPixel(p.x, MapPass->Scale), Platform::TMapCanvas::MapPixel(p.y, MapPass->Scale)};
+TGlobalPixel Global(const TPoint& p, double scale) {
+  return {Platform::TMapCanvas::MapPixel(p.x, scale), Platform::TMapCanvas::MapPixel(p.y, scale)};
 }
 
-// The strokes a collection adds to, with the pen it is in, and the area
-// they are collected for (null: everywhere).
+// The strokes a collection adds to, with the pen it is in, the area they
+// are collected for (null: everywhere) and the scale of the picture of the
+// galaxy they lie in.
 struct TStrokeSink {
   std::vector<TPathStroke>* out = nullptr;
   TColor colour = 0;
   const TStrokeArea* area = nullptr;
+  double scale = 0.0;
   // Whether anything within `reach` pixels of the box can fall into the area.
   bool Reaches(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t reach) const {
     return area == nullptr || (right + reach >= area->Left && left - reach <= area->Right &&
@@ -86,8 +87,7 @@ struct TStrokeSink {
   }
 };
 
-void UsePen(TColor colour) {
-  Platform::TCanvas& canvas = MapPass->Canvas;
+void UsePen(Platform::TCanvas& canvas, TColor colour) {
   canvas.Pen.Color = colour;
   canvas.Pen.Style = Platform::PenStyle::Solid;
   canvas.Pen.Width = 1;
@@ -110,15 +110,15 @@ const TObject* LegStart(const TObject* target) {
 }
 
 template <class Work>
-void ForType(TSector& sector, uint8_t type, Work work) {
-  ForEachOfType(sector, type, [&work](TListObject* o) {
+void ForType(const TPassObjects* read, TSector& sector, uint8_t type, Work work) {
+  ForEachOfType(read, sector, type, [&work](TListObject* o) {
     if (!o->IsHidden()) work(o);
   });
 }
 
 }  // namespace
 
-void DrawArrowHead(const QPoint& p1, const QPoint& p2) {
+void DrawArrowHead(Platform::TCanvas& canvas, const QPoint& p1, const QPoint& p2) {
   const double dx = p2.x() - p1.x();
   const double dy = p2.y() - p1.y();
   const double length = std::sqrt(dx * dx + dy * dy);
@@ -126,7 +126,6 @@ void DrawArrowHead(const QPoint& p1, const QPoint& p2) {
   const double ax = dx / length * 4.2426;
   const double ay = dy / length * 4.2426;
   const QPoint m(p2.x() - (p2.x() - p1.x()) / 2, p2.y() - (p2.y() - p1.y()) / 2);
-  Platform::TCanvas& canvas = MapPass->Canvas;
   canvas.MoveTo(m.x(), m.y());
   canvas.LineTo(static_cast<int>(m.x() - ax - ay), static_cast<int>(m.y() - ay + ax));
   canvas.MoveTo(m.x(), m.y());
@@ -140,7 +139,7 @@ void CourseStrokes(const TMovableObject& object, int32_t n, bool withTail, const
 void CourseIfNear(TListObject* o, TStrokeSink& sink) {
   const auto* movable = static_cast<const TMovableObject*>(o);
   if ((o->Object.Flags & ofMovable) == 0 || movable->Warp < 1 || movable->Warp > 17) return;
-  CourseStrokes(*movable, 5, false, Global(o->Position), sink);
+  CourseStrokes(*movable, 5, false, Global(o->Position, sink.scale), sink);
 }
 
 // The own planets without a building record a collection met, reported by
@@ -157,45 +156,46 @@ void ReportEmptyPlanets(const TEmptyPlanets& names) {
   }
 }
 
-void CollectSectorPaths(TSector& sector, TStrokeSink& sink, TEmptyPlanets& empty) {
+void CollectSectorPaths(const TPassObjects* read, TSector& sector, TStrokeSink& sink, TEmptyPlanets& empty) {
   const uint8_t self = WorldPlayers().SelfNumber();
   if (MapState().MapRoutes != nullptr && (KindShown(0x01) || KindShown(0x02))) {
-    ForType(sector, otPlanet, [&](TListObject* planet) {
+    ForType(read, sector, otPlanet, [&](TListObject* planet) {
       if (planet->Object.IdOwner != self || self == 0) return;
       const TObject* target = nullptr;
       if (!MapState().MapRoutes->PlanetRoute(planet, target)) {
         empty.push_back(planet->Object.IdName);
         return;
       }
-      const TGlobalPixel from = Global(planet->Position);
+      const TGlobalPixel from = Global(planet->Position, sink.scale);
       if (KindShown(0x01) && target != nullptr) {
         sink.colour = MakeColor(0, 128, 0);
-        sink.Add(from, Global(target->Position), true);
+        sink.Add(from, Global(target->Position, sink.scale), true);
       }
       const TObject* driver = KindShown(0x02) ? MapState().MapRoutes->MassDriverTarget(planet) : nullptr;
       if (driver != nullptr) {
         sink.colour = MakeColor(128, 0, 128);
-        sink.Add(from, Global(driver->Position), true);
+        sink.Add(from, Global(driver->Position, sink.scale), true);
       }
     });
   }
   if (KindShown(0x04)) {
     sink.colour = MakeColor(128, 0, 128);
-    ForType(sector, otWormhole, [&](TListObject* o) {
+    ForType(read, sector, otWormhole, [&](TListObject* o) {
       const TWormhole* other = static_cast<TWormhole*>(o)->Link();
       if (other == nullptr) return;
       // Each pair once: from the end with the smaller y (then x, then address).
       const TPoint& a = o->Position;
       const TPoint& b = other->Position;
       const bool first = b.y > a.y || (b.y == a.y && (b.x > a.x || (b.x == a.x && other > o)));
-      if (first) sink.Add(Global(a), Global(b));
+      if (first) sink.Add(Global(a, sink.scale), Global(b, sink.scale));
     });
   }
   if (KindShown(0x08)) {
     sink.colour = MakeColor(0, 128, 0);
-    ForType(sector, otMineralPacket, [&](TListObject* o) {
+    ForType(read, sector, otMineralPacket, [&](TListObject* o) {
       const TListObject* target = static_cast<TMineralPacket*>(o)->Target;
-      if (o->Object.IdOwner == self && target != nullptr) sink.Add(Global(o->Position), Global(target->Position));
+      if (o->Object.IdOwner == self && target != nullptr)
+        sink.Add(Global(o->Position, sink.scale), Global(target->Position, sink.scale));
     });
   }
   // The own fleets' routes, then the foreign fleets' courses, from one walk
@@ -209,7 +209,8 @@ void CollectSectorPaths(TSector& sector, TStrokeSink& sink, TEmptyPlanets& empty
     TStrokeSink courseSink;
     courseSink.out = &later;
     courseSink.area = sink.area;
-    ForType(sector, otFleet, [&](TListObject* fleet) {
+    courseSink.scale = sink.scale;
+    ForType(read, sector, otFleet, [&](TListObject* fleet) {
       if (fleet->Object.IdOwner != self) {
         if (courses) CourseIfNear(fleet, courseSink);
         return;
@@ -223,17 +224,18 @@ void CollectSectorPaths(TSector& sector, TStrokeSink& sink, TEmptyPlanets& empty
       for (size_t i = 0; i + 1 < points.size(); ++i) {
         if (i >= 1) start = LegStart(points[i].Target);
         const TObject* end = points[i + 1].Target;
-        if (start != nullptr && end != nullptr) sink.Add(Global(start->Position), Global(end->Position));
+        if (start != nullptr && end != nullptr)
+          sink.Add(Global(start->Position, sink.scale), Global(end->Position, sink.scale));
       }
     });
     sink.out->insert(sink.out->end(), later.begin(), later.end());
     if (!later.empty()) sink.colour = later.back().Colour;
   }
   if (KindShown(0x40))
-    ForType(sector, otMineralPacket, [&](TListObject* o) {
+    ForType(read, sector, otMineralPacket, [&](TListObject* o) {
       if (o->Object.IdOwner != self) CourseIfNear(o, sink);
     });
-  if (KindShown(0x80)) ForType(sector, otWormhole, [&](TListObject* o) { CourseIfNear(o, sink); });
+  if (KindShown(0x80)) ForType(read, sector, otWormhole, [&](TListObject* o) { CourseIfNear(o, sink); });
 }
 
 // The course's pen: the owner's colour for a fleet with the player colours on.
@@ -246,7 +248,7 @@ TColor CourseColour(const TMovableObject& object) {
 // its crossbar), and a pair of wings at each time unit.
 void CourseStrokes(const TMovableObject& object, int32_t n, bool withTail, const TGlobalPixel& p0, TStrokeSink& sink) {
   const double theta = object.Heading * 0.01 * kPi / 180.0;
-  const int step = static_cast<int>(static_cast<double>(WarpSpeed(object.Warp)) * UnitsPerLightYear() * MapPass->Scale);
+  const int step = static_cast<int>(static_cast<double>(WarpSpeed(object.Warp)) * UnitsPerLightYear() * sink.scale);
   const int64_t total = int64_t{n} * step;
   if (total < 6 || step <= 0) return;
   // Every stroke of the course lies within its length of p0, a wing or the
@@ -283,9 +285,9 @@ void CourseStrokes(const TMovableObject& object, int32_t n, bool withTail, const
 
 }  // namespace
 
-void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out, const TStrokeArea* area) {
+void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out, double scale, const TStrokeArea* area,
+                  const TPassObjects* read) {
   out.clear();
-  if (MapPass == nullptr) return;
   const uint32_t sectors = objects.SectorTotal();
   const unsigned threads = MapState().BackBuffer != nullptr ? MapState().BackBuffer->DrawThreads() : 1;
   constexpr uint32_t kLeastChunk = 16;  // sectors
@@ -294,7 +296,8 @@ void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out, const TStrok
     TStrokeSink sink;
     sink.out = &out;
     sink.area = area;
-    for (uint32_t i = 0; i < sectors; ++i) CollectSectorPaths(objects.Sector(i), sink, empty);
+    sink.scale = scale;
+    for (uint32_t i = 0; i < sectors; ++i) CollectSectorPaths(read, objects.Sector(i), sink, empty);
     ReportEmptyPlanets(empty);
     return;
   }
@@ -307,19 +310,16 @@ void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out, const TStrok
   };
   std::vector<TChunk> parts(chunks);
   std::atomic<uint32_t> next{0};
-  Platform::TMapCanvas* const pass = MapPass;
   MapState().BackBuffer->RunOnDrawThreads([&](unsigned) {
-    Platform::TMapCanvas* const own = MapPass;
-    MapPass = pass;  // its scale only: nothing is drawn
     for (uint32_t c = next++; c < chunks; c = next++) {
       TStrokeSink sink;
       sink.out = &parts[c].strokes;
       sink.area = area;
+      sink.scale = scale;
       const uint32_t first = static_cast<uint32_t>(uint64_t{sectors} * c / chunks);
       const uint32_t last = static_cast<uint32_t>(uint64_t{sectors} * (c + 1) / chunks);
-      for (uint32_t i = first; i < last; ++i) CollectSectorPaths(objects.Sector(i), sink, parts[c].empty);
+      for (uint32_t i = first; i < last; ++i) CollectSectorPaths(read, objects.Sector(i), sink, parts[c].empty);
     }
-    MapPass = own;
   });
   size_t total = 0;
   for (const TChunk& part : parts) total += part.strokes.size();
@@ -457,9 +457,10 @@ void TStrokeBoxes::Near(int64_t left, int64_t top, int64_t right, int64_t bottom
   }
 }
 
-void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area, const std::vector<uint32_t>* only) {
-  if (MapPass == nullptr) return;
-  const int64_t ox = MapPass->PixelX, oy = MapPass->PixelY;
+void DrawPathStrokes(Platform::TMapCanvas& pass, const std::vector<TPathStroke>& strokes, const QRect& area,
+                     const std::vector<uint32_t>* only) {
+  Platform::TCanvas& canvas = pass.Canvas;
+  const int64_t ox = pass.PixelX, oy = pass.PixelY;
   bool penSet = false;
   TColor pen = 0;
   const size_t count = only != nullptr ? only->size() : strokes.size();
@@ -474,13 +475,13 @@ void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area,
     // A long slanting line's box meets many parts its line passes by.
     if (PassesBy(x1, y1, x2, y2, area, grow + 2)) continue;
     if (!penSet || pen != s.Colour) {
-      UsePen(s.Colour);
+      UsePen(canvas, s.Colour);
       pen = s.Colour;
       penSet = true;
     }
     const QPoint a(static_cast<int>(x1), static_cast<int>(y1)), b(static_cast<int>(x2), static_cast<int>(y2));
-    if (s.Arrow) SegmentWithArrow(a, b);
-    else Segment(a, b);
+    if (s.Arrow) SegmentWithArrow(canvas, a, b);
+    else Segment(canvas, a, b);
   }
 }
 
@@ -525,61 +526,62 @@ void CutArrowBoxes(const std::vector<TPathStroke>& strokes, const std::vector<ui
   }
 }
 
-void DrawCourse(const TMovableObject& object, int32_t n, bool withTail) {
-  if (MapPass == nullptr) return;
+void DrawCourse(Platform::TMapCanvas& pass, const TMovableObject& object, int32_t n, bool withTail) {
   std::vector<TPathStroke> strokes;
   TStrokeSink sink;
   sink.out = &strokes;
-  CourseStrokes(object, n, withTail, Global(object.Position), sink);
-  const int64_t ox = MapPass->PixelX, oy = MapPass->PixelY;
+  sink.scale = pass.Scale;
+  CourseStrokes(object, n, withTail, Global(object.Position, pass.Scale), sink);
+  const int64_t ox = pass.PixelX, oy = pass.PixelY;
   for (const TPathStroke& s : strokes) {
-    UsePen(s.Colour);
-    Segment(QPoint(static_cast<int>(s.X1 - ox), static_cast<int>(s.Y1 - oy)),
+    UsePen(pass.Canvas, s.Colour);
+    Segment(pass.Canvas, QPoint(static_cast<int>(s.X1 - ox), static_cast<int>(s.Y1 - oy)),
             QPoint(static_cast<int>(s.X2 - ox), static_cast<int>(s.Y2 - oy)));
   }
 }
 
-const TObject* DrawEditedRoute() {
+const TObject* DrawEditedRoute(Platform::TMapCanvas& pass) {
   if (MapState().MapRoutes == nullptr || SelectedOwnObject() == nullptr || SelectedOwnObject()->Type() != otFleet)
     return nullptr;
   std::vector<TRouteWayPoint> points;
   if (!MapState().MapRoutes->EditedRoute(points) || points.size() < 2 || points[0].Target == nullptr) return nullptr;
+  Platform::TCanvas& canvas = pass.Canvas;
   const TObject* intercept = nullptr;
-  QPoint s = MapToPixel(points[0].Target->Position);
+  QPoint s = pass.ToPixel(points[0].Target->Position.x, points[0].Target->Position.y);
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     if (i >= 1) {
       const TObject* start = LegStart(points[i].Target);
-      if (start != nullptr && start != points[i].Target) s = MapToPixel(start->Position);
+      if (start != nullptr && start != points[i].Target) s = pass.ToPixel(start->Position.x, start->Position.y);
     }
     const TObject* next = points[i + 1].Target;
     if (next == nullptr) break;
-    const QPoint e = MapToPixel(next->Position);
+    const QPoint e = pass.ToPixel(next->Position.x, next->Position.y);
     const double dx = e.x() - s.x();
     const double dy = e.y() - s.y();
     const double length = std::sqrt(dx * dx + dy * dy);
     if (length <= 10.0) {
-      UsePen(MakeColor(128, 128, 255));
-      Segment(s, e);
+      UsePen(canvas, MakeColor(128, 128, 255));
+      Segment(canvas, s, e);
     } else {
       const QPoint u(static_cast<int>(6 * dx / length), static_cast<int>(6 * dy / length));
       const QPoint a = s + u;
       const QPoint b = e - u;
-      UsePen(MakeColor(96, 96, 255));
-      Segment(s, a);
-      Segment(b, e);
-      UsePen(MakeColor(179, 179, 255));
-      Segment(a, b);
+      UsePen(canvas, MakeColor(96, 96, 255));
+      Segment(canvas, s, a);
+      Segment(canvas, b, e);
+      UsePen(canvas, MakeColor(179, 179, 255));
+      Segment(canvas, a, b);
     }
     const TRouteWayPoint& w1 = points[1];
     if (i == 0 && w1.Intercept && w1.InterceptTarget != nullptr && w1.InterceptTarget != w1.Target) {
       const TObject* target = w1.InterceptTarget;
       if (!(target->Position == w1.InterceptPoint)) {
-        UsePen(MakeColor(255, 255, 0));
-        Segment(s, MapToPixel(target->Position));
+        UsePen(canvas, MakeColor(255, 255, 0));
+        Segment(canvas, s, pass.ToPixel(target->Position.x, target->Position.y));
       }
       if (w1.Target != nullptr && !(target->Position == w1.Target->Position)) {
-        UsePen(MakeColor(192, 192, 192));
-        Segment(e, MapToPixel(w1.InterceptPoint));
+        UsePen(canvas, MakeColor(192, 192, 192));
+        Segment(canvas, e, pass.ToPixel(w1.InterceptPoint.x, w1.InterceptPoint.y));
       }
       intercept = target;
       if ((target->Object.Flags & ofMovable) != 0) {
@@ -589,14 +591,14 @@ const TObject* DrawEditedRoute() {
           const double ddx = static_cast<double>(target->Position.x) - w1.InterceptPoint.x;
           const double ddy = static_cast<double>(target->Position.y) - w1.InterceptPoint.y;
           const int32_t n = static_cast<int32_t>(std::ceil(std::sqrt(ddx * ddx + ddy * ddy) / v));
-          DrawCourse(*movable, std::max(n, 5), false);
+          DrawCourse(pass, *movable, std::max(n, 5), false);
         }
       }
       if (InRect(World().DrawClipRect, w1.InterceptPoint.x, w1.InterceptPoint.y)) {
-        const QPoint x = MapToPixel(w1.InterceptPoint);
-        UsePen(MakeColor(0, 128, 0));
-        Segment(QPoint(x.x(), x.y() - 5), QPoint(x.x(), x.y() + 5));
-        Segment(QPoint(x.x() - 5, x.y()), QPoint(x.x() + 5, x.y()));
+        const QPoint x = pass.ToPixel(w1.InterceptPoint.x, w1.InterceptPoint.y);
+        UsePen(canvas, MakeColor(0, 128, 0));
+        Segment(canvas, QPoint(x.x(), x.y() - 5), QPoint(x.x(), x.y() + 5));
+        Segment(canvas, QPoint(x.x() - 5, x.y()), QPoint(x.x() + 5, x.y()));
       }
     }
     s = e;
@@ -604,13 +606,13 @@ const TObject* DrawEditedRoute() {
   return intercept;
 }
 
-void DrawFocusCourse(const TObject* interceptTarget) {
+void DrawFocusCourse(Platform::TMapCanvas& pass, const TObject* interceptTarget) {
   const TObject* focus = World().MapFocus;
   if (focus == nullptr || focus == interceptTarget || (focus->Object.Flags & ofMovable) == 0) return;
   if (focus->Object.IdOwner != 0 && focus->Object.IdOwner == WorldPlayers().SelfNumber()) return;
   const auto* movable = static_cast<const TMovableObject*>(focus);
   if (movable->Warp >= 18) return;
-  DrawCourse(*movable, 5, true);
+  DrawCourse(pass, *movable, 5, true);
 }
 
 }  // namespace Game

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "client/model/world/base/worldmap.h"
+#include "platform/gdi/canvas.h"
 #include "platform/gdi/colors.h"
+#include "platform/gdi/mapcanvas.h"
 
 namespace Game {
 
@@ -18,6 +20,7 @@ class TObject;
 class TListObject;
 class TMovableObject;
 class TObjects;
+class TPassObjects;
 class TSector;
 struct TClipBounds;
 
@@ -76,12 +79,15 @@ constexpr int64_t kStrokeOverhang = 8;
 // before its strokes are worked out when none of them can reach it. What
 // reaches the area is what the whole galaxy's collection draws there, in
 // the same order. A pass over part of a view that only moved draws the
-// ones collected for an area holding that part.
-void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out, const TStrokeArea* area = nullptr);
+// ones collected for an area holding that part. The strokes lie in the
+// picture of the galaxy at the scale; `read`: the sectors' objects a pass
+// read ahead (null: the lists are walked).
+void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out, double scale, const TStrokeArea* area = nullptr,
+                  const TPassObjects* read = nullptr);
 // The strokes that reach into the area of the view (pixels); an arrowhead
 // sits in the middle of the part of its line inside the view. With `only`,
 // just those strokes (their numbers in order).
-void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area,
+void DrawPathStrokes(Platform::TMapCanvas& pass, const std::vector<TPathStroke>& strokes, const QRect& area,
                      const std::vector<uint32_t>* only = nullptr);
 
 // The boxes of the strokes, and the strokes by the columns and by the rows
@@ -129,13 +135,13 @@ class TStrokeBoxes {
 void CutArrowBoxes(const std::vector<TPathStroke>& strokes, const std::vector<uint32_t>& arrows, int64_t oldX,
                    int64_t oldY, const TClipBounds& oldBounds, int64_t newX, int64_t newY, std::vector<QRect>& out);
 // The predicted course of a moving object over n time units.
-void DrawCourse(const TMovableObject& object, int32_t n, bool withTail);
-// A 6-pixel arrowhead at the middle of a pixel segment, pointing to p2; nothing
-// on segments of 30 pixels or less.
-void DrawArrowHead(const QPoint& p1, const QPoint& p2);
+void DrawCourse(Platform::TMapCanvas& pass, const TMovableObject& object, int32_t n, bool withTail);
+// A 6-pixel arrowhead at the middle of a pixel segment, pointing to p2, in
+// the canvas's pen; nothing on segments of 30 pixels or less.
+void DrawArrowHead(Platform::TCanvas& canvas, const QPoint& p1, const QPoint& p2);
 // The route being edited; answers the intercept target its first leg shows (null: none).
-const TObject* DrawEditedRoute();
+const TObject* DrawEditedRoute(Platform::TMapCanvas& pass);
 // The course of the focused foreign moving object, unless it is the given intercept target.
-void DrawFocusCourse(const TObject* interceptTarget);
+void DrawFocusCourse(Platform::TMapCanvas& pass, const TObject* interceptTarget);
 
 }  // namespace Game

@@ -45,15 +45,17 @@ bool MarkerMeets(const TRect& a, const TRect& b) {
   return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
 }
 
-// The markers of a pass over part of the view, by address (null: all).
-thread_local const std::vector<const TMarker*>* MarkersOfPart = nullptr;
+// The pixel of a map point in the pass's view.
+QPoint MarkerPixel(const Platform::TMapCanvas& map, const TPoint& p) { return map.ToPixel(p.x, p.y); }
 
+// The markers of the sector, or only those of `only` (sorted by address)
+// when given.
 template <class Work>
-void ForMarkers(TSector& sector, Work work) {
+void ForMarkers(const std::vector<const TMarker*>* only, TSector& sector, Work work) {
   for (TListObject* o = sector.FirstOfType(otMarker); o != nullptr && o->Type() == otMarker; o = o->NextType()) {
     auto* marker = static_cast<TMarker*>(o);
     if (marker->IsHidden() || marker->Shape == nullptr) continue;
-    if (MarkersOfPart != nullptr && !std::binary_search(MarkersOfPart->begin(), MarkersOfPart->end(), marker)) continue;
+    if (only != nullptr && !std::binary_search(only->begin(), only->end(), marker)) continue;
     work(*marker, *marker->Shape);
   }
 }
@@ -94,7 +96,8 @@ void UseShapeBrush(Platform::TCanvas& canvas, const TMarkerType& shape) {
 
 // The pixel box of a rectangle or ellipse after the large-shape rule; false when
 // it misses the drawn rectangle.
-bool AreaBox(const TMarker& marker, const TMarkerType& shape, int& l, int& t, int& r, int& b) {
+bool AreaBox(const Platform::TMapCanvas& map, const TMarker& marker, const TMarkerType& shape, int& l, int& t, int& r,
+             int& b) {
   const TPoint radius = static_cast<const TMarkerPairShape&>(shape).Pair;
   const TPoint& c = marker.Position;
   // The half extents come from the wire: the box is taken in 64 bits and kept
@@ -102,8 +105,8 @@ bool AreaBox(const TMarker& marker, const TMarkerType& shape, int& l, int& t, in
   const TRect box = {SaturateInt32(int64_t{c.x} - radius.x), SaturateInt32(int64_t{c.y} - radius.y),
                      SaturateInt32(int64_t{c.x} + radius.x), SaturateInt32(int64_t{c.y} + radius.y)};
   if (!MarkerMeets(box, World().DrawClipRect)) return false;
-  const QPoint lt = MapToPixel(box.left, box.top);
-  const QPoint rb = MapToPixel(box.right, box.bottom);
+  const QPoint lt = map.ToPixel(box.left, box.top);
+  const QPoint rb = map.ToPixel(box.right, box.bottom);
   l = lt.x();
   t = lt.y();
   r = rb.x();
@@ -113,15 +116,15 @@ bool AreaBox(const TMarker& marker, const TMarkerType& shape, int& l, int& t, in
 }
 
 // A pass over part of the view draws only the areas that reach into it.
-bool AreaReachesPart(int l, int t, int r, int b) {
-  const QRect part = MapPass != nullptr ? MapPass->Canvas.Clip() : QRect();
+bool AreaReachesPart(const Platform::TMapCanvas& map, int l, int t, int r, int b) {
+  const QRect& part = map.Canvas.Clip();
   return part.isEmpty() || QRect(QPoint(l, t), QPoint(r + 2, b + 2)).intersects(part);
 }
 
 // DrawClipRect in pixels of the view.
-QRect VisiblePixels() {
-  const QPoint lt = MapToPixel(World().DrawClipRect.left, World().DrawClipRect.top);
-  const QPoint rb = MapToPixel(World().DrawClipRect.right, World().DrawClipRect.bottom);
+QRect VisiblePixels(const Platform::TMapCanvas& map) {
+  const QPoint lt = map.ToPixel(World().DrawClipRect.left, World().DrawClipRect.top);
+  const QPoint rb = map.ToPixel(World().DrawClipRect.right, World().DrawClipRect.bottom);
   return QRect(lt, rb);
 }
 
@@ -143,8 +146,6 @@ void DrawEndArrow(Platform::TCanvas& canvas, const QPoint& a, const QPoint& b) {
 }
 
 }  // namespace
-
-void SetMarkersOfPart(const std::vector<const TMarker*>* markers) { MarkersOfPart = markers; }
 
 bool MarkerReach(const TMarker& marker, double scale, int charWidth, int textHigh, int64_t& left, int64_t& top,
                  int64_t& right, int64_t& bottom) {
@@ -197,20 +198,20 @@ bool MarkerPaletteColor(uint32_t index, TColor& colour) {
   return true;
 }
 
-void DrawSectorMarkerAreas(TSector& sector) {
-  Platform::TCanvas& canvas = MapPass->Canvas;
-  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+void DrawSectorMarkerAreas(const TMapPass& pass, TSector& sector) {
+  Platform::TCanvas& canvas = pass.Map.Canvas;
+  ForMarkers(pass.Markers, sector, [&](TMarker& marker, TMarkerType& shape) {
     const uint8_t type = shape.Type();
     if (type != mtRectangle && type != mtCircle) return;
     int l, t, r, b;
-    if (!AreaBox(marker, shape, l, t, r, b) || !AreaReachesPart(l, t, r, b)) return;
+    if (!AreaBox(pass.Map, marker, shape, l, t, r, b) || !AreaReachesPart(pass.Map, l, t, r, b)) return;
     if (r - l + 1 <= 5) return;
     const bool pen = UseShapePen(canvas, shape);
     UseShapeBrush(canvas, shape);
     if (type == mtRectangle) canvas.Rectangle(l, t, r, b);
     else canvas.Ellipse(l, t, r + 2, b + 2);
     if (!pen) return;
-    const QPoint c = MapToPixel(marker.Position);
+    const QPoint c = MarkerPixel(pass.Map, marker.Position);
     canvas.Pen.Width = 1;
     canvas.Pen.Style = Platform::PenStyle::Solid;
     canvas.MoveTo(c.x() - 3, c.y());
@@ -221,16 +222,16 @@ void DrawSectorMarkerAreas(TSector& sector) {
   canvas.Pen.Width = 1;
 }
 
-void DrawSectorMarkerLines(TSector& sector) {
-  Platform::TCanvas& canvas = MapPass->Canvas;
-  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+void DrawSectorMarkerLines(const TMapPass& pass, TSector& sector) {
+  Platform::TCanvas& canvas = pass.Map.Canvas;
+  ForMarkers(pass.Markers, sector, [&](TMarker& marker, TMarkerType& shape) {
     switch (shape.Type()) {
       case mtPoint: {
         TColor colour;
         if (!InClip(marker.Position) || shape.ImageStyle < 32 ||
             !MarkerPaletteColor((shape.Colors >> 4) & 0x0F, colour))
           return;
-        const QPoint p = MapToPixel(marker.Position);
+        const QPoint p = MarkerPixel(pass.Map, marker.Position);
         canvas.Pen.Style = Platform::PenStyle::Solid;
         canvas.Pen.Width = 3;
         canvas.Pen.Color = colour;
@@ -240,15 +241,15 @@ void DrawSectorMarkerLines(TSector& sector) {
       }
       case mtLine: {
         const auto& line = static_cast<const TMarkerPairShape&>(shape);
-        QPoint a = MapToPixel(marker.Position);
-        QPoint b = MapToPixel(line.Pair);
+        QPoint a = MarkerPixel(pass.Map, marker.Position);
+        QPoint b = MarkerPixel(pass.Map, line.Pair);
         if (!UseShapePen(canvas, shape)) return;
         // The line whole (the canvas puts what lies in the view); its
         // arrowheads on the part inside the view.
         canvas.MoveTo(a.x(), a.y());
         canvas.LineTo(b.x(), b.y());
         if ((line.Style & 0x0800) == 0 || ClipLineToView(a, b) < 0) return;
-        DrawArrowHead(a, b);
+        DrawArrowHead(canvas, a, b);
         const double dx = b.x() - a.x();
         const double dy = b.y() - a.y();
         if (std::sqrt(dx * dx + dy * dy) > 30.0) DrawEndArrow(canvas, a, b);
@@ -257,14 +258,14 @@ void DrawSectorMarkerLines(TSector& sector) {
       case mtMultiLine: {
         const auto& polyline = static_cast<const TMarkerMultiLine&>(shape);
         if (polyline.Points.empty() || !UseShapePen(canvas, shape)) return;
-        QPoint prev = MapToPixel(marker.Position);
+        QPoint prev = MarkerPixel(pass.Map, marker.Position);
         for (const TPoint& point : polyline.Points) {
-          const QPoint p = MapToPixel(point);
+          const QPoint p = MarkerPixel(pass.Map, point);
           QPoint a = prev;
           QPoint b = p;
           canvas.MoveTo(a.x(), a.y());
           canvas.LineTo(b.x(), b.y());
-          if ((polyline.Style & 0x0800) != 0 && ClipLineToView(a, b) >= 0) DrawArrowHead(a, b);
+          if ((polyline.Style & 0x0800) != 0 && ClipLineToView(a, b) >= 0) DrawArrowHead(canvas, a, b);
           prev = p;
         }
         break;
@@ -276,15 +277,15 @@ void DrawSectorMarkerLines(TSector& sector) {
   canvas.Pen.Width = 1;
 }
 
-void DrawSectorMarkerPins(TSector& sector) {
-  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+void DrawSectorMarkerPins(const TMapPass& pass, TSector& sector) {
+  ForMarkers(pass.Markers, sector, [&](TMarker& marker, TMarkerType& shape) {
     if (shape.ImageStyle >= 32) return;
     const uint8_t kind = shape.ImageStyle;
     const uint8_t colour = static_cast<uint8_t>(shape.Colors >> 12);
     const auto pin = [&](const TPoint& p) {
       if (!InClip(p)) return;
-      const QPoint q = MapToPixel(p);
-      if (MapPass != nullptr) DrawMarkerPin(*MapPass, &marker, q.x(), q.y(), kind, colour);
+      const QPoint q = MarkerPixel(pass.Map, p);
+      DrawMarkerPin(pass.Map, &marker, q.x(), q.y(), kind, colour);
     };
     switch (shape.Type()) {
       case mtPoint:
@@ -303,10 +304,10 @@ void DrawSectorMarkerPins(TSector& sector) {
       }
       case mtRectangle: {
         int l, t, r, b;
-        if (!AreaBox(marker, shape, l, t, r, b)) break;
-        const QRect visible = VisiblePixels();
+        if (!AreaBox(pass.Map, marker, shape, l, t, r, b)) break;
+        const QRect visible = VisiblePixels(pass.Map);
         for (const QPoint& q : {QPoint(l, t), QPoint(r, t), QPoint(l, b), QPoint(r, b)})
-          if (visible.contains(q) && MapPass != nullptr) DrawMarkerPin(*MapPass, &marker, q.x(), q.y(), kind, colour);
+          if (visible.contains(q)) DrawMarkerPin(pass.Map, &marker, q.x(), q.y(), kind, colour);
         break;
       }
       case mtCircle:
@@ -318,9 +319,9 @@ void DrawSectorMarkerPins(TSector& sector) {
   });
 }
 
-void DrawSectorMarkerTexts(TSector& sector) {
-  Platform::TCanvas& canvas = MapPass->Canvas;
-  const double scale = MapPass->Scale;
+void DrawSectorMarkerTexts(const TMapPass& pass, TSector& sector) {
+  Platform::TCanvas& canvas = pass.Map.Canvas;
+  const double scale = pass.Map.Scale;
   const QRect visible(0, 0, static_cast<int>((World().VisibleRect.right - World().VisibleRect.left) * scale) + 1,
                       static_cast<int>((World().VisibleRect.bottom - World().VisibleRect.top) * scale) + 1);
   // A pass over part of the view passes over the texts whose characters,
@@ -328,11 +329,11 @@ void DrawSectorMarkerTexts(TSector& sector) {
   const QRect& part = canvas.Clip();
   const int widest = part.isEmpty() ? 0 : QFontMetrics(canvas.CurrentFont()).maxWidth();
   const int high = part.isEmpty() ? 0 : canvas.TextHeight("") + 24;
-  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+  ForMarkers(pass.Markers, sector, [&](TMarker& marker, TMarkerType& shape) {
     if (shape.Text.c_str()[0] == 0) return;
     TColor colour;
     if (!MarkerPaletteColor(shape.Colors & 0x0F, colour)) return;
-    const QPoint p = MapToPixel(marker.Position);
+    const QPoint p = MarkerPixel(pass.Map, marker.Position);
     if (!part.isEmpty()) {
       const int across = static_cast<int>(shape.Text.Length()) * widest / 2 + 4;
       if (!part.adjusted(-across, -high, across, high).contains(p)) return;
@@ -391,7 +392,7 @@ void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, const TCli
         out.push_back(QRect(r->end.x() - 7, r->end.y() - 7, 15, 15).translated(shift));
       }
   };
-  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+  ForMarkers(nullptr, sector, [&](TMarker& marker, TMarkerType& shape) {
     if (shape.Type() == mtLine) {
       if ((static_cast<const TMarkerPairShape&>(shape).Style & 0x0800) != 0)
         compare(global(marker.Position), global(static_cast<const TMarkerPairShape&>(shape).Pair));
@@ -408,18 +409,18 @@ void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, const TCli
   });
 }
 
-void DrawMarkerEditingHandles() {
+void DrawMarkerEditingHandles(const TMapPass& pass) {
   TMarker* marker = World().EditedMarker;
   if (marker == nullptr || marker != World().MapFocus || !MapState().MarkerEditor.EditorOn ||
-      MapState().MarkerEditor.AddingPoints || marker->Shape == nullptr || MapPass == nullptr)
+      MapState().MarkerEditor.AddingPoints || marker->Shape == nullptr)
     return;
   const TColor silver = MakeColor(192, 192, 192);
   const TColor aqua = MakeColor(0, 255, 255);
   const TMarkerType& shape = *marker->Shape;
   const auto handle = [&](const TPoint& p, bool selected) {
     if (!InClip(p)) return;
-    const QPoint q = MapToPixel(p);
-    DrawSelectionFrame(*MapPass, marker, q.x(), q.y(), selected ? aqua : silver);
+    const QPoint q = MarkerPixel(pass.Map, p);
+    DrawSelectionFrame(pass.Map, marker, q.x(), q.y(), selected ? aqua : silver);
   };
   switch (shape.Type()) {
     case mtPoint:
@@ -439,12 +440,12 @@ void DrawMarkerEditingHandles() {
     case mtRectangle:
     case mtCircle: {
       int l, t, r, b;
-      if (AreaBox(*marker, shape, l, t, r, b)) {
-        const QRect visible = VisiblePixels();
+      if (AreaBox(pass.Map, *marker, shape, l, t, r, b)) {
+        const QRect visible = VisiblePixels(pass.Map);
         for (const QPoint& q : {QPoint(l, t), QPoint(r, t), QPoint(l, b), QPoint(r, b)})
-          if (visible.contains(q)) DrawSelectionFrame(*MapPass, marker, q.x(), q.y(), silver);
+          if (visible.contains(q)) DrawSelectionFrame(pass.Map, marker, q.x(), q.y(), silver);
         if (shape.Type() == mtCircle) {
-          Platform::TCanvas& canvas = MapPass->Canvas;
+          Platform::TCanvas& canvas = pass.Map.Canvas;
           canvas.Pen.Color = silver;
           canvas.Pen.Style = Platform::PenStyle::Dot;
           canvas.Pen.Width = 1;

@@ -13,16 +13,18 @@
 namespace Game {
 
 class TSector;
+struct TMapPass;
 
 // Colour index 0 .. 14 of a marker's colour fields; an index outside the
 // palette answers false and the element it colours is not drawn.
 bool MarkerPaletteColor(uint32_t index, Platform::TColor& colour);
 
-void DrawSectorMarkerAreas(TSector& sector);
-void DrawSectorMarkerLines(TSector& sector);
-void DrawSectorMarkerPins(TSector& sector);
-void DrawSectorMarkerTexts(TSector& sector);
-void DrawMarkerEditingHandles();
+// The marker layers draw the pass's markers of a part only, when it has them.
+void DrawSectorMarkerAreas(const TMapPass& pass, TSector& sector);
+void DrawSectorMarkerLines(const TMapPass& pass, TSector& sector);
+void DrawSectorMarkerPins(const TMapPass& pass, TSector& sector);
+void DrawSectorMarkerTexts(const TMapPass& pass, TSector& sector);
+void DrawMarkerEditingHandles(const TMapPass& pass);
 
 class TMarker;
 // Where everything a marker draws may fall, in the picture of the galaxy at
@@ -31,9 +33,6 @@ class TMarker;
 // for a marker that draws nothing.
 bool MarkerReach(const TMarker& marker, double scale, int charWidth, int textHigh, int64_t& left, int64_t& top,
                  int64_t& right, int64_t& bottom);
-// While set, the marker layers draw only these markers (those that reach a
-// part of the view a pass draws); null: every marker of a sector.
-void SetMarkersOfPart(const std::vector<const TMarker*>* markers);
 // The boxes, in the pixels of the new view, of the arrowheads of the
 // sector's arrowed marker lines that stand elsewhere in the picture of the
 // galaxy after a view moved (old and new views given by their pixel origins

@@ -79,32 +79,33 @@ constexpr int kShapeReach = 3;  // a circle's box is drawn two pixels wider
 
 // The part of the view a pass draws.
 struct TPassArea {
-  QRect pixels;  // of the view
+  const Platform::TMapCanvas* map = nullptr;  // the pass's
+  QRect pixels;                               // of the view
   bool whole = true;
   // The map points whose marks, reaching `reach` pixels from them, can fall
   // into the area (everything for a pass over the whole view).
   TRect Reach(int reach) const {
-    if (whole || MapPass == nullptr || MapPass->Scale <= 0.0)
+    if (whole || map == nullptr || map->Scale <= 0.0)
       return {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
-    const double s = MapPass->Scale;
+    const double s = map->Scale;
     const auto from = [s](int64_t pixel) {
       return static_cast<int32_t>(std::max<double>(INT32_MIN / 2, std::floor(pixel / s) - 1));
     };
     const auto to = [s](int64_t pixel) {
       return static_cast<int32_t>(std::min<double>(INT32_MAX / 2, std::ceil(pixel / s) + 1));
     };
-    return {from(MapPass->PixelX + pixels.left() - reach), from(MapPass->PixelY + pixels.top() - reach),
-            to(MapPass->PixelX + pixels.right() + 1 + reach), to(MapPass->PixelY + pixels.bottom() + 1 + reach)};
+    return {from(map->PixelX + pixels.left() - reach), from(map->PixelY + pixels.top() - reach),
+            to(map->PixelX + pixels.right() + 1 + reach), to(map->PixelY + pixels.bottom() + 1 + reach)};
   }
 };
 
 // The widest minefield's radius, found by each pass over the whole view for
 // the passes over part of it.
 int32_t WidestMineField = 0;
-int32_t FindWidestMineField(TObjects& objects) {
+int32_t FindWidestMineField(TObjects& objects, const TPassObjects* read) {
   int32_t widest = 0;
   ForAllSectors(objects, [&](TSector& sector) {
-    ForEachOfType(sector, otMineField, [&](TListObject* o) { widest = std::max(widest, o->GetRange(0)); });
+    ForEachOfType(read, sector, otMineField, [&](TListObject* o) { widest = std::max(widest, o->GetRange(0)); });
   });
   return widest;
 }
@@ -124,23 +125,24 @@ std::vector<uint32_t> ArrowStrokes;
 bool ArrowStrokesFound = false;
 
 // The pixels of the view (of its buffer) in the picture of the galaxy of the
-// pass under way.
-TStrokeArea GalaxyPixels(const QRect& pixels) {
-  return {MapPass->PixelX + pixels.left(), MapPass->PixelY + pixels.top(), MapPass->PixelX + pixels.right(),
-          MapPass->PixelY + pixels.bottom()};
+// pass.
+TStrokeArea GalaxyPixels(const Platform::TMapCanvas& map, const QRect& pixels) {
+  return {map.PixelX + pixels.left(), map.PixelY + pixels.top(), map.PixelX + pixels.right(),
+          map.PixelY + pixels.bottom()};
 }
 
 // The rectangle of the picture of the galaxy whose strokes a pass over part
 // of the view draws (an arrowhead reaches a few pixels on).
-TStrokeArea StrokesNear(const QRect& pixels) {
-  const TStrokeArea a = GalaxyPixels(pixels);
+TStrokeArea StrokesNear(const Platform::TMapCanvas& map, const QRect& pixels) {
+  const TStrokeArea a = GalaxyPixels(map, pixels);
   return {a.Left - 8, a.Top - 8, a.Right + 8, a.Bottom + 8};
 }
 
 // Collects the paths layer for the area and half a view beyond it on every
 // side: a view that moves on by less than that finds its strokes among
-// them. Without the paths layer there is nothing to collect.
-void CollectStrokes(TObjects& objects, const TStrokeArea& need) {
+// them. Without the paths layer there is nothing to collect. `read`: the
+// objects the pass read ahead, if any.
+void CollectStrokes(TObjects& objects, double scale, const TStrokeArea& need, const TPassObjects* read = nullptr) {
   StrokeIndexMade = false;
   ArrowStrokesFound = false;
   if ((DrawFlags & dfPaths) == 0) {
@@ -151,17 +153,17 @@ void CollectStrokes(TObjects& objects, const TStrokeArea& need) {
   const int64_t across = MapState().BackBuffer->Bitmap().width() / 2,
                 down = MapState().BackBuffer->Bitmap().height() / 2;
   StrokesArea = {need.Left - across, need.Top - down, need.Right + across, need.Bottom + down};
-  CollectPaths(objects, Strokes(), &StrokesArea);
+  CollectPaths(objects, Strokes(), scale, &StrokesArea, read);
 }
 
 // The strokes at hand hold every one that reaches the pixels of the view
 // (which may reach past its edges): collected again when they were
 // collected for an area that does not hold them.
-void CollectStrokesFor(TObjects& objects, const QRect& pixels) {
+void CollectStrokesFor(TObjects& objects, const Platform::TMapCanvas& map, const QRect& pixels) {
   if ((DrawFlags & dfPaths) == 0 || pixels.isEmpty()) return;
   const QRect grown = pixels.adjusted(-kStrokeOverhang, -kStrokeOverhang, kStrokeOverhang, kStrokeOverhang);
-  const TStrokeArea need = GalaxyPixels(grown);
-  if (!StrokesArea.Holds(need)) CollectStrokes(objects, need);
+  const TStrokeArea need = GalaxyPixels(map, grown);
+  if (!StrokesArea.Holds(need)) CollectStrokes(objects, map.Scale, need);
 }
 
 // The sectors that hold markers, found by each pass over the whole view for
@@ -190,7 +192,8 @@ void ForMarkerSectors(TObjects& objects, bool whole, Work work) {
 }
 
 // The markers whose drawing may reach the part of the view (pixels).
-void FindPartMarkers(TObjects& objects, Platform::TCanvas& canvas, const QRect& part) {
+void FindPartMarkers(TObjects& objects, const Platform::TMapCanvas& map, const QRect& part) {
+  Platform::TCanvas& canvas = map.Canvas;
   if (!MarkerReachesMade) {
     MarkerReaches.clear();
     // The marker texts' font, as the pass sets it.
@@ -205,7 +208,7 @@ void FindPartMarkers(TObjects& objects, Platform::TCanvas& canvas, const QRect& 
       TSector& sector = objects.Sector(i);
       for (TListObject* o = sector.FirstOfType(otMarker); o != nullptr && o->Type() == otMarker; o = o->NextType()) {
         TMarkerReach r{i, static_cast<const TMarker*>(o), 0, 0, 0, 0};
-        if (MarkerReach(*r.marker, MapPass->Scale, charWidth, textHigh, r.left, r.top, r.right, r.bottom))
+        if (MarkerReach(*r.marker, map.Scale, charWidth, textHigh, r.left, r.top, r.right, r.bottom))
           MarkerReaches.push_back(r);
       }
     }
@@ -213,8 +216,8 @@ void FindPartMarkers(TObjects& objects, Platform::TCanvas& canvas, const QRect& 
   }
   PartMarkers.clear();
   PartMarkerSectors.clear();
-  const int64_t left = MapPass->PixelX + part.left(), right = MapPass->PixelX + part.right();
-  const int64_t top = MapPass->PixelY + part.top(), bottom = MapPass->PixelY + part.bottom();
+  const int64_t left = map.PixelX + part.left(), right = map.PixelX + part.right();
+  const int64_t top = map.PixelY + part.top(), bottom = map.PixelY + part.bottom();
   for (const TMarkerReach& r : MarkerReaches) {
     if (r.right < left || r.left > right || r.bottom < top || r.top > bottom) continue;
     PartMarkers.push_back(r.marker);
@@ -227,8 +230,9 @@ void FindPartMarkers(TObjects& objects, Platform::TCanvas& canvas, const QRect& 
 // canvas's font: half the longest name's characters at the font's widest
 // character. Only the planets inside the drawing rectangle show names, so
 // the longest is that of the sectors that meet it; each sector's is asked
-// of the world once for each state of its objects, when first needed.
-int NameReach(TObjects& objects, Platform::TCanvas& canvas) {
+// of the world once for each state of its objects, when first needed (from
+// the objects a pass read, if any).
+int NameReach(TObjects& objects, Platform::TCanvas& canvas, const TPassObjects* read) {
   static uint32_t changes = 0;
   static const TObjects* of = nullptr;
   static std::vector<int32_t> sectorLongest;  // -1: not asked yet
@@ -250,7 +254,8 @@ int NameReach(TObjects& objects, Platform::TCanvas& canvas) {
       if (!MapMeets(sector.Rect, clip)) continue;
       if (sectorLongest[i] < 0) {
         size_t most = 0;
-        ForEachOfType(sector, otPlanet, [&](TListObject* o) { most = std::max<size_t>(most, o->GetName().Length()); });
+        ForEachOfType(read, sector, otPlanet,
+                      [&](TListObject* o) { most = std::max<size_t>(most, o->GetName().Length()); });
         sectorLongest[i] = static_cast<int32_t>(most);
       }
       longest = std::max<size_t>(longest, static_cast<size_t>(sectorLongest[i]));
@@ -262,19 +267,17 @@ int NameReach(TObjects& objects, Platform::TCanvas& canvas) {
                   10 + canvas.TextHeight("") + 8);
 }
 
-// The pixel of a map point in the pass under way: MapToPixel, without asking
-// the view and the world again whether the pass is the view's (it is).
-QPoint PassPixel(int32_t x, int32_t y) { return MapPass->ToPixel(x, y); }
-QPoint PassPixel(const TPoint& p) { return MapPass->ToPixel(p.x, p.y); }
+// The pixel of a map point in the pass's view.
+QPoint PassPixel(const Platform::TMapCanvas& map, const TPoint& p) { return map.ToPixel(p.x, p.y); }
 
 // The pixel box of a circle of radius rad about a map point, when it is wide
 // enough to draw (6 pixels or more) and meets the drawn rectangle.
-bool CircleBox(const TPoint& c, int64_t rad, int& l, int& t, int& r, int& b) {
+bool CircleBox(const Platform::TMapCanvas& map, const TPoint& c, int64_t rad, int& l, int& t, int& r, int& b) {
   const TRect box = {static_cast<int32_t>(c.x - rad), static_cast<int32_t>(c.y - rad), static_cast<int32_t>(c.x + rad),
                      static_cast<int32_t>(c.y + rad)};
   if (!MapMeets(box, World().DrawClipRect)) return false;
-  const QPoint lt = PassPixel(box.left, box.top);
-  const QPoint rb = PassPixel(box.right, box.bottom);
+  const QPoint lt = map.ToPixel(box.left, box.top);
+  const QPoint rb = map.ToPixel(box.right, box.bottom);
   l = lt.x();
   t = lt.y();
   r = rb.x();
@@ -282,27 +285,27 @@ bool CircleBox(const TPoint& c, int64_t rad, int& l, int& t, int& r, int& b) {
   if (r - l + 1 <= 5) return false;
   ApplyLargeShapeRule(l, t, r, b);
   // A pass over part of the view draws only the circles that reach into it.
-  const QRect& part = MapPass->Canvas.Clip();
+  const QRect& part = map.Canvas.Clip();
   return part.isEmpty() || QRect(QPoint(l, t), QPoint(r + 2, b + 2)).intersects(part);
 }
 
 // Whether a mark reaching `reach` pixels from its map point can fall into
 // the part of the view the pass draws (always in a pass over all of it).
-bool ReachesPart(const TPoint& p, int reach) {
-  const QRect& part = MapPass->Canvas.Clip();
-  return part.isEmpty() || part.adjusted(-reach, -reach, reach, reach).contains(PassPixel(p));
+bool ReachesPart(const Platform::TMapCanvas& map, const TPoint& p, int reach) {
+  const QRect& part = map.Canvas.Clip();
+  return part.isEmpty() || part.adjusted(-reach, -reach, reach, reach).contains(PassPixel(map, p));
 }
 
 // The pixel box of a scan range of an object of the kind, as its layer
 // draws it (false: none drawn).
-bool ScanRangeBox(const TListObject* o, uint8_t kind, int& l, int& t, int& r, int& b) {
+bool ScanRangeBox(const Platform::TMapCanvas& map, const TListObject* o, uint8_t kind, int& l, int& t, int& r, int& b) {
   int64_t rad = o->GetRange(kind);
   if (rad <= 0) return false;
   rad = std::min<int64_t>(rad, PickRadius()) * ScanRange / 100;
   // A circle's box spans less than 2 x radius + 2 pixels: one of 3.5 or
   // less comes out 5 pixels wide at most and is not drawn.
-  if (2.0 * static_cast<double>(rad) * MapPass->Scale < 3.5) return false;
-  return CircleBox(o->Position, rad, l, t, r, b);
+  if (2.0 * static_cast<double>(rad) * map.Scale < 3.5) return false;
+  return CircleBox(map, o->Position, rad, l, t, r, b);
 }
 
 // The circles of a layer are kept as they are met and drawn together, in the
@@ -311,13 +314,13 @@ bool ScanRangeBox(const TListObject* o, uint8_t kind, int& l, int& t, int& r, in
 // kinds of scan range, keeping the boxes of each kind.
 thread_local std::vector<Platform::TCanvas::TEllipseBox> FirstRanges, SecondRanges;
 
-void DrawSectorBothScanRanges(TSector& sector) {
+void DrawSectorBothScanRanges(const TMapPass& pass, TSector& sector) {
   for (uint8_t type : {otPlanet, otFleet}) {
-    ForEachOfType(sector, type, [&](TListObject* o) {
+    ForEachOfType(pass.Objects, sector, type, [&](TListObject* o) {
       if (o->IsHidden()) return;
       int l, t, r, b;
-      if (ScanRangeBox(o, 0, l, t, r, b)) FirstRanges.push_back({l, t, r + 2, b + 2});
-      if (ScanRangeBox(o, 1, l, t, r, b)) SecondRanges.push_back({l, t, r + 2, b + 2});
+      if (ScanRangeBox(pass.Map, o, 0, l, t, r, b)) FirstRanges.push_back({l, t, r + 2, b + 2});
+      if (ScanRangeBox(pass.Map, o, 1, l, t, r, b)) SecondRanges.push_back({l, t, r + 2, b + 2});
     });
   }
 }
@@ -331,7 +334,6 @@ struct TShipCountMark {
   TColor colour;
 };
 thread_local std::vector<TShipCountMark> ShipCountMarks;
-thread_local bool TakeShipCounts = false;
 
 // The count a fleet shows at its point (0: none, or another fleet shows it).
 int32_t ShipCountShown(const TListObject* o) {
@@ -350,11 +352,11 @@ int ShipCountLift(const TListObject* o) {
   return 5;
 }
 
-void TakeShipCount(const TListObject* o) {
-  if (o->Type() != otFleet || o->IsHidden() || !ReachesPart(o->Position, kCountReach)) return;
+void TakeShipCount(const Platform::TMapCanvas& map, const TListObject* o) {
+  if (o->Type() != otFleet || o->IsHidden() || !ReachesPart(map, o->Position, kCountReach)) return;
   const int32_t count = ShipCountShown(o);
   if (count == 0) return;
-  const QPoint p = PassPixel(o->Position);
+  const QPoint p = PassPixel(map, o->Position);
   const TColor colour = (DrawFlags & dfPlayerColours) != 0 ? PlayerColor(o->Object.IdOwner) : Platform::clWhite;
   ShipCountMarks.push_back({p.x(), p.y(), count, ShipCountLift(o), colour});
 }
@@ -362,10 +364,10 @@ void TakeShipCount(const TListObject* o) {
 // Whether a fleet's ship count can fall into the part of the view the pass
 // draws: a count stands above its point (its text ends `lift`, 5 pixels or
 // more, above it) and reaches kCountReach pixels up and to either side.
-bool CountReachesPart(const TPoint& p) {
-  const QRect& part = MapPass->Canvas.Clip();
+bool CountReachesPart(const Platform::TMapCanvas& map, const TPoint& p) {
+  const QRect& part = map.Canvas.Clip();
   if (part.isEmpty()) return true;
-  const QPoint at = PassPixel(p);
+  const QPoint at = PassPixel(map, p);
   return at.x() >= part.left() - kCountReach && at.x() <= part.right() + kCountReach && at.y() >= part.top() &&
          at.y() <= part.bottom() + kCountReach;
 }
@@ -376,9 +378,9 @@ void DrawShipCountText(Platform::TCanvas& canvas, const QPoint& p, int32_t count
   canvas.TextOut(p.x() - canvas.TextWidth(text) / 2, p.y() - canvas.TextHeight(text) - lift, text);
 }
 
-void DrawGrid() {
-  Platform::TCanvas& canvas = MapPass->Canvas;
-  const double scale = MapPass->Scale;
+void DrawGrid(const Platform::TMapCanvas& map) {
+  Platform::TCanvas& canvas = map.Canvas;
+  const double scale = map.Scale;
   const int64_t s = static_cast<int64_t>(GreedStep) * UnitsPerLightYear();
   if (s <= 0 || scale <= 0.0) return;
   const TRect v = World().VisibleRect;
@@ -398,7 +400,7 @@ void DrawGrid() {
   };
   int last = -1;
   for (int64_t k = rows0 + 1;; ++k) {
-    const int y = gridPixel(k * s, MapPass->PixelY);
+    const int y = gridPixel(k * s, map.PixelY);
     if (y >= height) break;
     if (y == last) continue;
     last = y;
@@ -407,7 +409,7 @@ void DrawGrid() {
   }
   last = -1;
   for (int64_t k = cols0 + 1;; ++k) {
-    const int x = gridPixel(k * s, MapPass->PixelX);
+    const int x = gridPixel(k * s, map.PixelX);
     if (x >= width) break;
     if (x == last) continue;
     last = x;
@@ -432,7 +434,7 @@ void DrawGrid() {
       if (!InRect(World().DrawClipRect, static_cast<int32_t>(ax), static_cast<int32_t>(ay))) continue;
       char label[16];
       GridLabel(label, sizeof label, static_cast<int32_t>(c), static_cast<int32_t>(r));
-      const QPoint p = MapToPixel(static_cast<int32_t>(ax), static_cast<int32_t>(ay));
+      const QPoint p = map.ToPixel(static_cast<int32_t>(ax), static_cast<int32_t>(ay));
       canvas.TextOut(p.x() - canvas.TextWidth(label) / 2, p.y() + 1, label);
     }
   }
@@ -441,7 +443,7 @@ void DrawGrid() {
   canvas.Brush.Style = Platform::BrushStyle::Solid;
 }
 
-void DrawFocusDiagonals() {
+void DrawFocusDiagonals(const Platform::TMapCanvas& map) {
   const TObject* focus = World().MapFocus;
   if (!MapState().FocusHighlight || focus == nullptr ||
       !InRect(World().DrawClipRect, focus->Position.x, focus->Position.y))
@@ -449,10 +451,10 @@ void DrawFocusDiagonals() {
   const TRect v = World().VisibleRect;
   const int64_t r = std::max({int64_t{0}, int64_t{focus->Position.x} - v.left, int64_t{v.right} - focus->Position.x,
                               int64_t{focus->Position.y} - v.top, int64_t{v.bottom} - focus->Position.y});
-  const int d = static_cast<int>(r * MapPass->Scale);
+  const int d = static_cast<int>(r * map.Scale);
   if (d <= 0) return;
-  Platform::TCanvas& canvas = MapPass->Canvas;
-  const QPoint p = MapToPixel(focus->Position);
+  Platform::TCanvas& canvas = map.Canvas;
+  const QPoint p = PassPixel(map, focus->Position);
   canvas.Pen.Color = MakeColor(0, 128, 0);
   canvas.Pen.Mode = Platform::PenMode::NotXor;
   for (const QPoint& corner : {QPoint(p.x() - d, p.y() - d), QPoint(p.x() + d, p.y() - d), QPoint(p.x() - d, p.y() + d),
@@ -470,9 +472,7 @@ const std::vector<TPathStroke>& PathStrokesOfPass(TObjects& objects, const QRect
     Platform::TMapCanvas pass(MapState().BackBuffer->Canvas(), MapState().BackBuffer->Scale, World().VisibleRect.left,
                               World().VisibleRect.top, &MapState().BackBuffer->ScannerSheet,
                               &MapState().BackBuffer->MarkerSheet);
-    MapPass = &pass;
-    CollectStrokesFor(objects, within);
-    MapPass = nullptr;
+    CollectStrokesFor(objects, pass, within);
   }
   return Strokes();
 }
@@ -498,7 +498,7 @@ void ChangedPlanetNameBoxes(TSector& sector, const TRect& within, const TRect& w
   const Platform::TFontSpec saved = canvas.Font;
   canvas.Font.Height = height;
   canvas.Font.Bold = false;
-  ForEachOfType(sector, otPlanet, [&](TListObject* o) {
+  ForEachOfType(nullptr, sector, otPlanet, [&](TListObject* o) {
     const TPoint& at = o->Position;
     if (o->IsHidden() || !InRect(within, at.x, at.y) || InRect(was, at.x, at.y) == InRect(now, at.x, at.y)) return;
     const TString name = o->GetName();
@@ -547,26 +547,26 @@ int ObjectReachAbove() {
 // Whether an object's symbol can fall into the part of the view the pass
 // draws: it reaches kObjectReach pixels to either side of its point,
 // ObjectReachAbove() up and kObjectReachBelow down.
-bool ObjectReachesPart(const TPoint& p) {
-  const QRect& part = MapPass->Canvas.Clip();
+bool ObjectReachesPart(const Platform::TMapCanvas& map, const TPoint& p) {
+  const QRect& part = map.Canvas.Clip();
   if (part.isEmpty()) return true;
-  const QPoint at = PassPixel(p);
+  const QPoint at = PassPixel(map, p);
   return at.x() >= part.left() - kObjectReach && at.x() <= part.right() + kObjectReach &&
          at.y() >= part.top() - kObjectReachBelow && at.y() <= part.bottom() + ObjectReachAbove();
 }
 
-void DrawObject(TListObject* o) {
+// With `counts`, the fleets' ship counts are taken on the way.
+void DrawObject(Platform::TMapCanvas& map, TListObject* o, bool counts) {
   if (!InRect(World().DrawClipRect, o->Position.x, o->Position.y)) return;
-  if (ObjectReachesPart(o->Position)) o->Draw(*MapPass);
-  if (TakeShipCounts) TakeShipCount(o);
+  if (ObjectReachesPart(map, o->Position)) o->Draw(map);
+  if (counts) TakeShipCount(map, o);
 }
-}  // namespace
 
-void DrawSectorObjects(TSector& sector) {
+void DrawObjectsOfSector(const TMapPass& pass, TSector& sector, bool counts) {
   TListObject* const* it = nullptr;
   TListObject* const* end = nullptr;
-  if (!PassObjects.Of(sector, it, end)) {
-    for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType()) DrawObject(o);
+  if (pass.Objects == nullptr || !pass.Objects->Of(sector, it, end)) {
+    for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType()) DrawObject(pass.Map, o, counts);
     return;
   }
   // The objects ahead, and the neighbour lists of those nearer (a fleet and
@@ -576,11 +576,17 @@ void DrawSectorObjects(TSector& sector) {
   for (; it != end; ++it) {
     if (end - it > kAhead) AskForObject(it[kAhead]);
     if (end - it > kNear && it[kNear]->Neighbours != nullptr) __builtin_prefetch(it[kNear]->Neighbours);
-    DrawObject(*it);
+    DrawObject(pass.Map, *it, counts);
   }
 }
 
-thread_local TPassObjects PassObjects;
+// One switch for every drawing thread, set while none draws.
+bool PassReadAhead = true;
+}  // namespace
+
+void DrawSectorObjects(const TMapPass& pass, TSector& sector) { DrawObjectsOfSector(pass, sector, false); }
+
+void SetPassReadAhead(bool on) { PassReadAhead = on; }
 
 void TPassObjects::Clear() {
   m_pFirst = nullptr;
@@ -591,7 +597,7 @@ void TPassObjects::Clear() {
 void TPassObjects::Take(TObjects& objects, const TRect* area) {
   Clear();
   const uint32_t count = objects.SectorTotal();
-  if (count == 0 || !ReadAhead) return;
+  if (count == 0 || !PassReadAhead) return;
   m_Start.assign(count, kNotTaken);
   m_End.assign(count, kNotTaken);
   m_Taken.clear();
@@ -633,38 +639,39 @@ void TPassObjects::Take(TObjects& objects, const TRect* area) {
 
 namespace {
 
-void CollectSectorScanRanges(TSector& sector, uint8_t kind, std::vector<Platform::TCanvas::TEllipseBox>& boxes) {
+void CollectSectorScanRanges(const TMapPass& pass, TSector& sector, uint8_t kind,
+                             std::vector<Platform::TCanvas::TEllipseBox>& boxes) {
   for (uint8_t type : {otPlanet, otFleet}) {
-    ForEachOfType(sector, type, [&](TListObject* o) {
+    ForEachOfType(pass.Objects, sector, type, [&](TListObject* o) {
       if (o->IsHidden()) return;
       int64_t rad = o->GetRange(kind);
       if (rad <= 0) return;
       rad = std::min<int64_t>(rad, PickRadius()) * ScanRange / 100;
       int l, t, r, b;
-      if (CircleBox(o->Position, rad, l, t, r, b)) boxes.push_back({l, t, r + 2, b + 2});
+      if (CircleBox(pass.Map, o->Position, rad, l, t, r, b)) boxes.push_back({l, t, r + 2, b + 2});
     });
   }
 }
 
 }  // namespace
 
-void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
+void DrawSectorScanRanges(const TMapPass& pass, TSector& sector, uint8_t kind) {
   std::vector<Platform::TCanvas::TEllipseBox> boxes;
-  CollectSectorScanRanges(sector, kind, boxes);
-  MapPass->Canvas.Ellipses(boxes);
+  CollectSectorScanRanges(pass, sector, kind, boxes);
+  pass.Map.Canvas.Ellipses(boxes);
 }
 
-void DrawSectorMinefields(TSector& sector, bool patterned) {
-  Platform::TCanvas& canvas = MapPass->Canvas;
+void DrawSectorMinefields(const TMapPass& pass, TSector& sector, bool patterned) {
+  Platform::TCanvas& canvas = pass.Map.Canvas;
   int lastType = -1;
   TColor lastColour = 0;
-  ForEachOfType(sector, otMineField, [&](TListObject* o) {
+  ForEachOfType(pass.Objects, sector, otMineField, [&](TListObject* o) {
     if (o->IsHidden()) return;
     const auto* field = static_cast<const TMineField*>(o);
     const int64_t rad = field->GetRange(0);
     if (rad <= 0) return;
     int l, t, r, b;
-    if (!CircleBox(o->Position, rad, l, t, r, b)) return;
+    if (!CircleBox(pass.Map, o->Position, rad, l, t, r, b)) return;
     const int owner = OwnerClass(o->Object.IdOwner);
     if (patterned) {
       // Only the two known mine kinds have a pattern.
@@ -691,15 +698,15 @@ void DrawSectorMinefields(TSector& sector, bool patterned) {
   });
 }
 
-void DrawSectorPlanetNames(TSector& sector) { DrawSectorPlanetNames(sector, QRect()); }
+void DrawSectorPlanetNames(const TMapPass& pass, TSector& sector) { DrawSectorPlanetNames(pass, sector, QRect()); }
 
-void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
-  Platform::TCanvas& canvas = MapPass->Canvas;
-  ForEachOfType(sector, otPlanet, [&](TListObject* o) {
+void DrawSectorPlanetNames(const TMapPass& pass, TSector& sector, const QRect& area) {
+  Platform::TCanvas& canvas = pass.Map.Canvas;
+  ForEachOfType(pass.Objects, sector, otPlanet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(World().DrawClipRect, o->Position.x, o->Position.y)) return;
     const TString name = o->GetName();
     if (name.IsBlank()) return;
-    const QPoint p = PassPixel(o->Position);
+    const QPoint p = PassPixel(pass.Map, o->Position);
     const int width = canvas.TextWidth(name.c_str());
     // A name whose box (with a glyph's overhang) misses the area draws nothing there.
     if (!area.isEmpty() &&
@@ -715,8 +722,7 @@ namespace {
 
 // A fleet's ship count at its pixel, when its rows meet the part of the view
 // the pass draws (`high`: the counts' text height).
-void DrawShipCountAt(const TListObject* o, const QPoint& p, int high) {
-  Platform::TCanvas& canvas = MapPass->Canvas;
+void DrawShipCountAt(Platform::TCanvas& canvas, const TListObject* o, const QPoint& p, int high) {
   const QRect& part = canvas.Clip();
   // The digits leave a row or more of their text's box clear above and
   // below them; a row more is left for a font whose glyphs spill over.
@@ -735,12 +741,13 @@ void DrawShipCountAt(const TListObject* o, const QPoint& p, int high) {
 
 }  // namespace
 
-void DrawSectorShipCounts(TSector& sector) {
-  const int high = MapPass->Canvas.TextHeight("");
-  ForEachOfType(sector, otFleet, [&](TListObject* o) {
-    if (o->IsHidden() || !InRect(World().DrawClipRect, o->Position.x, o->Position.y) || !CountReachesPart(o->Position))
+void DrawSectorShipCounts(const TMapPass& pass, TSector& sector) {
+  const int high = pass.Map.Canvas.TextHeight("");
+  ForEachOfType(pass.Objects, sector, otFleet, [&](TListObject* o) {
+    if (o->IsHidden() || !InRect(World().DrawClipRect, o->Position.x, o->Position.y) ||
+        !CountReachesPart(pass.Map, o->Position))
       return;
-    DrawShipCountAt(o, PassPixel(o->Position), high);
+    DrawShipCountAt(pass.Map.Canvas, o, PassPixel(pass.Map, o->Position), high);
   });
 }
 
@@ -748,9 +755,9 @@ namespace {
 
 // What every whole pass finds again: the widest minefield and the sectors
 // that hold markers (where the markers reach is found again when first
-// needed).
-void FindWholeState(TObjects& objects) {
-  WidestMineField = FindWidestMineField(objects);
+// needed). `read`: the objects the pass read ahead, if any.
+void FindWholeState(TObjects& objects, const TPassObjects* read) {
+  WidestMineField = FindWidestMineField(objects, read);
   MarkerReachesMade = false;
   MarkerSectors.clear();
   for (uint32_t i = 0; i < objects.SectorTotal(); ++i) {
@@ -762,10 +769,10 @@ void FindWholeState(TObjects& objects) {
 // How far the markers and the planet names reach, which a pass over part of
 // the view finds when it first needs them: found ahead of passes drawn side
 // by side, so that they only read it.
-void FindReaches(TObjects& objects, Platform::TCanvas& canvas) {
-  if (MarkerFilterMode != fiNone && !MarkerReachesMade) FindPartMarkers(objects, canvas, QRect());
+void FindReaches(TObjects& objects, const Platform::TMapCanvas& map) {
+  if (MarkerFilterMode != fiNone && !MarkerReachesMade) FindPartMarkers(objects, map, QRect());
   const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
-  if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) NameReach(objects, canvas);
+  if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) NameReach(objects, map.Canvas, nullptr);
 }
 
 // What a whole pass finds for the passes over parts of the view that follow
@@ -775,12 +782,10 @@ void FindReaches(TObjects& objects, Platform::TCanvas& canvas) {
 void FindWholePassState(TObjects& objects, Platform::TCanvas& canvas) {
   Platform::TMapCanvas pass(canvas, MapState().BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
                             &MapState().BackBuffer->ScannerSheet, &MapState().BackBuffer->MarkerSheet);
-  MapPass = &pass;
-  FindWholeState(objects);
+  FindWholeState(objects, nullptr);
   // The grid of the strokes is made when a pass over a strip first needs it.
-  CollectStrokes(objects, GalaxyPixels(MapState().BackBuffer->Bitmap().rect()));
-  FindReaches(objects, canvas);
-  MapPass = nullptr;
+  CollectStrokes(objects, pass.Scale, GalaxyPixels(pass, MapState().BackBuffer->Bitmap().rect()));
+  FindReaches(objects, pass);
 }
 
 void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas);
@@ -806,10 +811,10 @@ void FindWholePartOfRow() {
 std::vector<std::vector<std::vector<uint32_t>>> WholePartsStrokes;  // [run][part]
 size_t WholeStrokeRuns = 0;
 
-void SortStrokesIntoParts() {
+void SortStrokesIntoParts(const Platform::TMapCanvas& map) {
   WholeStrokeRuns = 0;
   if ((DrawFlags & dfPaths) == 0 || WholeParts.empty()) return;
-  const int64_t oy = MapPass->PixelY, first = WholeParts.front().top(), last = WholeParts.back().bottom();
+  const int64_t oy = map.PixelY, first = WholeParts.front().top(), last = WholeParts.back().bottom();
   const std::vector<TPathStroke>& strokes = Strokes();
   // A stretch of fewer strokes costs more in waking a thread than it saves.
   constexpr size_t kLeastRun = 2048;
@@ -854,9 +859,47 @@ struct TPlacedObject {
 std::vector<std::vector<std::vector<TPlacedObject>>> WholePartsObjects;  // [run][part]
 std::vector<std::vector<std::vector<TPlacedObject>>> WholePartsCounts;   // [run][part]
 size_t WholeObjectRuns = 0;
+// The boxes of the scan ranges of each kind each part draws, in the order
+// its own walk over the sectors near it meets them, filed with the objects
+// (each range's box worked out once, not once in every part it meets).
+using TRangeBoxes = std::vector<Platform::TCanvas::TEllipseBox>;
+std::vector<std::vector<TRangeBoxes>> WholePartsRanges[2];  // [kind][run][part]
+bool WholeRangesFiled = false;
 
-void SortObjectsIntoParts(TObjects& objects) {
+// Whether the scan ranges' layer draws at the scale: a circle less than 6
+// pixels wide is not drawn, and none is wider than the capped radius's.
+bool ScanRangesDrawn(double scale) {
+  return (DrawFlags & dfScanRanges) != 0 &&
+         2.0 * static_cast<double>(int64_t{PickRadius()} * ScanRange / 100) * scale > 4.0;
+}
+
+// The box of an object's scan range of the kind in the view whose top-left
+// pixel in the picture of the galaxy is (originX, originY), as
+// ScanRangeBox finds it, for a thread with no context of its own.
+bool FiledRangeBox(const TListObject* o, uint8_t kind, double scale, int64_t originX, int64_t originY,
+                   const TRect& clip, Platform::TCanvas::TEllipseBox& box) {
+  int64_t rad = o->GetRange(kind);
+  if (rad <= 0) return false;
+  rad = std::min<int64_t>(rad, PickRadius()) * ScanRange / 100;
+  if (2.0 * static_cast<double>(rad) * scale < 3.5) return false;
+  const TPoint& c = o->Position;
+  const TRect around = {static_cast<int32_t>(c.x - rad), static_cast<int32_t>(c.y - rad),
+                        static_cast<int32_t>(c.x + rad), static_cast<int32_t>(c.y + rad)};
+  if (!MapMeets(around, clip)) return false;
+  using Platform::TMapCanvas;
+  int l = static_cast<int>(TMapCanvas::MapPixel(around.left, scale) - originX);
+  int t = static_cast<int>(TMapCanvas::MapPixel(around.top, scale) - originY);
+  int r = static_cast<int>(TMapCanvas::MapPixel(around.right, scale) - originX);
+  int b = static_cast<int>(TMapCanvas::MapPixel(around.bottom, scale) - originY);
+  if (r - l + 1 <= 5) return false;
+  ApplyLargeShapeRule(l, t, r, b);
+  box = {l, t, r + 2, b + 2};
+  return true;
+}
+
+void SortObjectsIntoParts(const Platform::TMapCanvas& map, TObjects& objects) {
   WholeObjectRuns = 0;
+  WholeRangesFiled = false;
   if (WholeParts.empty()) return;
   const int first = WholeParts.front().top(), last = WholeParts.back().bottom();
   // The parts span the view's width: whether a mark reaches across into
@@ -865,8 +908,36 @@ void SortObjectsIntoParts(TObjects& objects) {
   const TRect clip = World().DrawClipRect;
   const bool counts = (DrawFlags & dfShipCounts) != 0;
   const int above = ObjectReachAbove();
+  const bool ranges = ScanRangesDrawn(map.Scale);
+  // A part's walk for the scan ranges asks the sectors near it (those its
+  // own pass would ask): the parts whose sectors those are follow each
+  // other down the view.
+  const int32_t sectorSize = Server().SectorSize;
+  std::vector<TRect> rangeSectors;
+  if (ranges) {
+    const QRect all = MapState().BackBuffer->Bitmap().rect();
+    for (const QRect& part : WholeParts) {
+      TPassArea area;
+      area.map = &map;
+      area.whole = false;
+      area.pixels = part.intersected(all);
+      rangeSectors.push_back(Meet(Grown(clip, sectorSize), Grown(area.Reach(kShapeReach), sectorSize)));
+    }
+  }
+  const auto rangePartsOf = [&rangeSectors](const TSector& sector, uint32_t& a, uint32_t& b) {
+    a = 1;
+    b = 0;
+    for (uint32_t k = 0; k < rangeSectors.size(); ++k) {
+      const TRect& near = rangeSectors[k];
+      if (near.left > near.right || near.top > near.bottom || !MapMeets(sector.Rect, near)) continue;
+      if (a > b) a = k;
+      b = k;
+    }
+    return a <= b;
+  };
   std::vector<uint32_t> sectors;
-  ForSectors(objects, clip, [&](TSector& s) { sectors.push_back(static_cast<uint32_t>(&s - &objects.Sector(0))); });
+  ForSectors(objects, ranges ? Grown(clip, sectorSize) : clip,
+             [&](TSector& s) { sectors.push_back(static_cast<uint32_t>(&s - &objects.Sector(0))); });
   // A run of fewer sectors costs more in waking a thread than it saves.
   constexpr size_t kLeastRun = 16;
   const size_t threads = MapState().BackBuffer->DrawThreads();
@@ -874,15 +945,19 @@ void SortObjectsIntoParts(TObjects& objects) {
   // The lists keep what they took from one redraw to the next.
   if (WholePartsObjects.size() < runs) WholePartsObjects.resize(runs);
   if (WholePartsCounts.size() < runs) WholePartsCounts.resize(runs);
+  for (std::vector<std::vector<TRangeBoxes>>& kind : WholePartsRanges)
+    if (kind.size() < runs) kind.resize(runs);
   for (size_t r = 0; r < runs; ++r) {
     WholePartsObjects[r].resize(WholeParts.size());
     WholePartsCounts[r].resize(WholeParts.size());
+    for (std::vector<std::vector<TRangeBoxes>>& kind : WholePartsRanges) kind[r].resize(WholeParts.size());
   }
   WholeObjectRuns = runs;
+  WholeRangesFiled = ranges;
   // Each object's pixel as the pass's ToPixel gives it (the threads share
   // no context).
-  const double scale = MapPass->Scale;
-  const int64_t originX = MapPass->PixelX, originY = MapPass->PixelY;
+  const double scale = map.Scale;
+  const int64_t originX = map.PixelX, originY = map.PixelY;
   const auto pixelOf = [scale, originX, originY](const TPoint& p) {
     return QPoint(static_cast<int>(Platform::TMapCanvas::MapPixel(p.x, scale) - originX),
                   static_cast<int>(Platform::TMapCanvas::MapPixel(p.y, scale) - originY));
@@ -901,9 +976,34 @@ void SortObjectsIntoParts(TObjects& objects) {
     std::vector<std::vector<TPlacedObject>>& countParts = WholePartsCounts[r];
     for (std::vector<TPlacedObject>& list : inParts) list.clear();
     for (std::vector<TPlacedObject>& list : countParts) list.clear();
+    for (std::vector<std::vector<TRangeBoxes>>& kind : WholePartsRanges)
+      for (TRangeBoxes& list : kind[r]) list.clear();
     const size_t from = sectors.size() * r / runs, to = sectors.size() * (r + 1) / runs;
     for (size_t i = from; i < to; ++i) {
-      for (TListObject* o = objects.Sector(sectors[i]).Head(lsType); o != nullptr; o = o->NextType()) {
+      TSector& sector = objects.Sector(sectors[i]);
+      uint32_t a, b;
+      if (ranges && rangePartsOf(sector, a, b)) {
+        // As CollectSectorScanRanges meets them: the planets, then the fleets.
+        for (uint8_t type : {otPlanet, otFleet}) {
+          ForEachOfType(nullptr, sector, type, [&](TListObject* o) {
+            if (o->IsHidden()) return;
+            for (uint8_t kind = 0; kind < 2; ++kind) {
+              Platform::TCanvas::TEllipseBox box;
+              if (!FiledRangeBox(o, kind, map.Scale, map.PixelX, map.PixelY, clip, box)) continue;
+              // As CircleBox finds it for each part: the box with its
+              // outline's two pixels more meets the part.
+              if (box.left > right || box.right < left) continue;
+              const int top = std::max(box.top, first), bottom = std::min(box.bottom, last);
+              if (top > bottom) continue;
+              const uint32_t from = std::max(a, WholePartOfRow[static_cast<size_t>(top - first)]);
+              const uint32_t to = std::min(b, WholePartOfRow[static_cast<size_t>(bottom - first)]);
+              for (uint32_t k = from; k <= to; ++k) WholePartsRanges[kind][r][k].push_back(box);
+            }
+          });
+        }
+      }
+      if (ranges && !MapMeets(sector.Rect, clip)) continue;
+      for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType()) {
         if (!InRect(clip, o->Position.x, o->Position.y)) continue;
         const TPlacedObject placed{o, pixelOf(o->Position)};
         const int x = placed.pixel.x(), y = placed.pixel.y();
@@ -924,12 +1024,12 @@ void SortObjectsIntoParts(TObjects& objects) {
 
 // The objects filed for a part of a whole pass, each as DrawObject draws it
 // in that part.
-void DrawPlacedObjects(const std::vector<TPlacedObject>& placed) {
+void DrawPlacedObjects(Platform::TMapCanvas& map, const std::vector<TPlacedObject>& placed) {
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < placed.size() && i < kAhead; ++i) AskForObject(placed[i].object);
   for (size_t i = 0; i < placed.size(); ++i) {
     if (i + kAhead < placed.size()) AskForObject(placed[i + kAhead].object);
-    placed[i].object->Draw(*MapPass);
+    placed[i].object->Draw(map);
   }
 }
 
@@ -980,16 +1080,15 @@ void DrawWholeStarMap(TObjects& objects, bool background) {
     Platform::TMapCanvas pass(MapState().BackBuffer->Canvas(), MapState().BackBuffer->Scale, World().VisibleRect.left,
                               World().VisibleRect.top, &MapState().BackBuffer->ScannerSheet,
                               &MapState().BackBuffer->MarkerSheet);
-    MapPass = &pass;
-    SortStrokesIntoParts();
-    SortObjectsIntoParts(objects);
-    MapPass = nullptr;
+    SortStrokesIntoParts(pass);
+    SortObjectsIntoParts(pass, objects);
   }
   // Passes over parts drawn later (also after a failure) are no parts of it.
   struct TPartsEnd {
     ~TPartsEnd() {
       WholeParts.clear();
       WholeObjectRuns = 0;
+      WholeRangesFiled = false;
     }
   } partsEnd;
   // The parts cover the whole view: each draws the background under it.
@@ -1006,9 +1105,11 @@ void DrawStarMap(TObjects& objects) { DrawWholeStarMap(objects, false); }
 
 void DrawStarMapOnBackground(TObjects& objects) { DrawWholeStarMap(objects, true); }
 
-void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
+void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts, bool background) {
   if (MapState().BackBuffer == nullptr || MapState().BackBuffer->Bitmap().isNull() ||
       MapState().BackBuffer->Scale <= 0.0) {
+    if (background && MapState().BackBuffer != nullptr)
+      for (const QRect& part : parts) MapState().BackBuffer->DrawBackground(part);
     MapState().FocusMarkerRect = QRect();
     return;
   }
@@ -1032,11 +1133,9 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
     Platform::TMapCanvas pass(MapState().BackBuffer->Canvas(), MapState().BackBuffer->Scale, World().VisibleRect.left,
                               World().VisibleRect.top, &MapState().BackBuffer->ScannerSheet,
                               &MapState().BackBuffer->MarkerSheet);
-    MapPass = &pass;
     QRect all;
     for (const QRect& band : bands) all = all.united(band);
-    CollectStrokesFor(objects, all);
-    MapPass = nullptr;
+    CollectStrokesFor(objects, pass, all);
   }
   if (bands.size() > 1) {
     // What the passes over parts find for themselves when first needed is
@@ -1048,10 +1147,9 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
     Platform::TCanvas& canvas = MapState().BackBuffer->Canvas();
     Platform::TMapCanvas pass(canvas, MapState().BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
                               &MapState().BackBuffer->ScannerSheet, &MapState().BackBuffer->MarkerSheet);
-    MapPass = &pass;
     std::vector<TStrokeArea> near;
     if ((DrawFlags & dfPaths) != 0)
-      for (const QRect& band : bands) near.push_back(StrokesNear(band));
+      for (const QRect& band : bands) near.push_back(StrokesNear(pass, band));
     std::atomic<bool> indexTaken{near.empty()};
     const auto makeIndex = [&near, &indexTaken] {
       if (indexTaken.exchange(true)) return;
@@ -1062,14 +1160,17 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
       for (const TStrokeArea& area : near) StrokeIndex.Prepare(area.Left, area.Top, area.Right, area.Bottom);
     };
     MapState().BackBuffer->RunOnDrawThreads([&](unsigned thread) {
-      if (thread == 0) FindReaches(objects, canvas);
+      if (thread == 0) FindReaches(objects, pass);
       makeIndex();
     });
     canvas.Picture();
-    MapPass = nullptr;
   }
-  MapState().BackBuffer->DrawParts(
-      bands, [&objects](const QRect& part, Platform::TCanvas& canvas) { DrawPass(objects, part, canvas); });
+  // The bands cover the parts inside the view: the background of each is
+  // drawn side by side too, as a whole pass draws it.
+  MapState().BackBuffer->DrawParts(bands, [&objects, background](const QRect& part, Platform::TCanvas& canvas) {
+    if (background) MapState().BackBuffer->DrawBackground(canvas.Picture(), part);
+    DrawPass(objects, part, canvas);
+  });
   MapState().FocusMarkerRect = QRect();
 }
 
@@ -1088,8 +1189,12 @@ namespace {
 void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   Platform::TMapCanvas pass(canvas, MapState().BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
                             &MapState().BackBuffer->ScannerSheet, &MapState().BackBuffer->MarkerSheet);
-  MapPass = &pass;
+  // The sectors' objects the pass reads ahead, kept by the thread from pass
+  // to pass so that it does not allocate them each time.
+  thread_local TPassObjects read;
+  TMapPass drawing{pass, &read};
   TPassArea area;
+  area.map = &pass;
   area.whole = part.isEmpty();
   area.pixels =
       area.whole ? MapState().BackBuffer->Bitmap().rect() : part.intersected(MapState().BackBuffer->Bitmap().rect());
@@ -1107,29 +1212,35 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   const bool markers = MarkerFilterMode != fiNone;
   // A pass over part of the view draws the markers that reach it.
   if (markers && !area.whole) {
-    FindPartMarkers(objects, canvas, area.pixels);
-    SetMarkersOfPart(&PartMarkers);
+    FindPartMarkers(objects, pass, area.pixels);
+    drawing.Markers = &PartMarkers;
   }
+  // A part of a whole pass draws the objects, ship counts and scan ranges
+  // filed for it.
+  const int wholePart = area.whole || WholeObjectRuns == 0 ? -1 : WholePartNumber(area.pixels);
+  const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
+  const bool names = (DrawFlags & dfPlanetNames) != 0 && nameHeight != 0;
   // A pass over part of the view reads the sectors whose objects, ship
-  // counts and scan ranges can reach it (the layers that reach farther walk
-  // the lists of the others).
-  if (!area.whole) {
+  // counts, scan ranges and names can reach it (the layers that reach
+  // farther walk the lists of the others); one of a whole pass only for
+  // the names.
+  if (!area.whole && (wholePart < 0 || names)) {
     const TRect near = Meet(Grown(clip, sector), Grown(area.Reach(kObjectReach), sector));
-    if (near.left <= near.right && near.top <= near.bottom) PassObjects.Take(objects, &near);
+    if (near.left <= near.right && near.top <= near.bottom) read.Take(objects, &near);
   }
   if (area.whole) {
     // The layers that reach farther than a sector beyond the drawing
     // rectangle walk the lists of the sectors not read here.
     const TRect near = Grown(clip, sector);
-    PassObjects.Take(objects, &near);
-    FindWholeState(objects);
+    read.Take(objects, &near);
+    FindWholeState(objects, &read);
   }
 
-  // A circle less than 6 pixels wide is not drawn: at a zoom where no range
-  // or minefield can be that wide, their layers have nothing to draw.
+  // A circle less than 6 pixels wide is not drawn: at a zoom where no
+  // minefield can be that wide, their layer has nothing to draw.
   const auto widerThanFive = [&pass](int64_t radius) { return 2.0 * static_cast<double>(radius) * pass.Scale > 4.0; };
   // 1. Scan ranges, first and second kind.
-  if ((DrawFlags & dfScanRanges) != 0 && widerThanFive(int64_t{PickRadius()} * ScanRange / 100)) {
+  if (ScanRangesDrawn(pass.Scale)) {
     const bool filled = (DrawFlags & dfFilledRanges) != 0;
     const TColor colours[2] = {MakeColor(0, 64, 64), MakeColor(0, 94, 50)};
     for (uint8_t kind = 0; kind < 2; ++kind) {
@@ -1142,14 +1253,21 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
         canvas.Pen.Color = colours[kind];
       }
       const TRect near = Meet(Grown(clip, sector), Grown(area.Reach(kShapeReach), sector));
-      if (!area.whole) {
+      if (wholePart >= 0 && WholeRangesFiled) {
         FirstRanges.clear();
-        ForSectors(objects, near, [&](TSector& s) { CollectSectorScanRanges(s, kind, FirstRanges); });
+        for (size_t r = 0; r < WholeObjectRuns; ++r) {
+          const TRangeBoxes& filed = WholePartsRanges[kind][r][static_cast<size_t>(wholePart)];
+          FirstRanges.insert(FirstRanges.end(), filed.begin(), filed.end());
+        }
+        canvas.Ellipses(FirstRanges);
+      } else if (!area.whole) {
+        FirstRanges.clear();
+        ForSectors(objects, near, [&](TSector& s) { CollectSectorScanRanges(drawing, s, kind, FirstRanges); });
         canvas.Ellipses(FirstRanges);
       } else if (kind == 0) {
         FirstRanges.clear();
         SecondRanges.clear();
-        ForSectors(objects, near, [](TSector& s) { DrawSectorBothScanRanges(s); });
+        ForSectors(objects, near, [&drawing](TSector& s) { DrawSectorBothScanRanges(drawing, s); });
         canvas.Ellipses(FirstRanges);
       } else {
         canvas.Ellipses(SecondRanges);
@@ -1171,7 +1289,7 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     // A minefield wider than half a sector still shows where it reaches.
     const int32_t reach = std::max(PickRadius(), WidestMineField);
     ForSectors(objects, Meet(Grown(clip, reach), Grown(area.Reach(kShapeReach), reach)),
-               [&](TSector& s) { DrawSectorMinefields(s, patterned); });
+               [&](TSector& s) { DrawSectorMinefields(drawing, s, patterned); });
     if (patterned) {
       canvas.Pen.Mode = Platform::PenMode::Copy;
       canvas.Pen.Style = Platform::PenStyle::Solid;
@@ -1185,27 +1303,27 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   // asked, and what misses the view draws nothing.
   // 3. Marker rectangles and ellipses.
   if (markers) {
-    ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerAreas(s); });
+    ForMarkerSectors(objects, area.whole, [&drawing](TSector& s) { DrawSectorMarkerAreas(drawing, s); });
     canvas.Pen.Width = 1;
     canvas.Pen.Style = Platform::PenStyle::Solid;
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 4. Grid.
-  if ((DrawFlags & dfGrid) != 0) DrawGrid();
+  if ((DrawFlags & dfGrid) != 0) DrawGrid(pass);
   // 5. Paths.
   if ((DrawFlags & dfPaths) != 0) {
     if (area.whole) {
-      CollectStrokes(objects, GalaxyPixels(area.pixels));
-      DrawPathStrokes(Strokes(), area.pixels);
+      CollectStrokes(objects, pass.Scale, GalaxyPixels(pass, area.pixels), &read);
+      DrawPathStrokes(pass, Strokes(), area.pixels);
     } else if (const int number = WholePartNumber(area.pixels); number >= 0) {
       for (size_t r = 0; r < WholeStrokeRuns; ++r) {
         const std::vector<uint32_t>& strokes = WholePartsStrokes[r][static_cast<size_t>(number)];
-        if (!strokes.empty()) DrawPathStrokes(Strokes(), area.pixels, &strokes);
+        if (!strokes.empty()) DrawPathStrokes(pass, Strokes(), area.pixels, &strokes);
       }
     } else {
       // The strokes near the part. Parts drawn side by side find the index
       // made and filed for them: only a part drawn alone makes it here.
-      const TStrokeArea reach = StrokesNear(area.pixels);
+      const TStrokeArea reach = StrokesNear(pass, area.pixels);
       if (!StrokeIndexMade) {
         StrokeIndex.Build(Strokes());
         StrokeIndexMade = true;
@@ -1213,39 +1331,36 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
       StrokeIndex.Prepare(reach.Left, reach.Top, reach.Right, reach.Bottom);
       thread_local std::vector<uint32_t> near;
       StrokeIndex.Near(reach.Left, reach.Top, reach.Right, reach.Bottom, near);
-      DrawPathStrokes(Strokes(), area.pixels, &near);
+      DrawPathStrokes(pass, Strokes(), area.pixels, &near);
     }
   } else if (area.whole) {
-    CollectStrokes(objects, GalaxyPixels(area.pixels));
+    CollectStrokes(objects, pass.Scale, GalaxyPixels(pass, area.pixels), &read);
   }
   // 6. Marker points, lines and polylines.
   if (markers) {
-    ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerLines(s); });
+    ForMarkerSectors(objects, area.whole, [&drawing](TSector& s) { DrawSectorMarkerLines(drawing, s); });
     canvas.Pen.Style = Platform::PenStyle::Solid;
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 7. The route being edited; 8. the focus course.
-  const TObject* interceptTarget = DrawEditedRoute();
-  DrawFocusCourse(interceptTarget);
+  const TObject* interceptTarget = DrawEditedRoute(pass);
+  DrawFocusCourse(pass, interceptTarget);
   // 9. Objects.
   // A whole pass takes the ship counts on the way (the sectors the counts'
   // layer asks are those the objects' layer asks).
   ShipCountMarks.clear();
-  TakeShipCounts = area.whole && (DrawFlags & dfShipCounts) != 0;
-  // A part of a whole pass draws the objects filed for it.
-  const int wholePart = area.whole || WholeObjectRuns == 0 ? -1 : WholePartNumber(area.pixels);
+  const bool takeCounts = area.whole && (DrawFlags & dfShipCounts) != 0;
   if (wholePart >= 0) {
     for (size_t r = 0; r < WholeObjectRuns; ++r)
-      DrawPlacedObjects(WholePartsObjects[r][static_cast<size_t>(wholePart)]);
+      DrawPlacedObjects(pass, WholePartsObjects[r][static_cast<size_t>(wholePart)]);
   } else {
-    ForSectors(objects, Meet(clip, area.Reach(kObjectReach)), [](TSector& s) { DrawSectorObjects(s); });
+    ForSectors(objects, Meet(clip, area.Reach(kObjectReach)),
+               [&drawing, takeCounts](TSector& s) { DrawObjectsOfSector(drawing, s, takeCounts); });
   }
-  TakeShipCounts = false;
   // 10. Marker pins (a polyline's pins stand at its points, in any sector).
-  if (markers) ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerPins(s); });
-  const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
+  if (markers) ForMarkerSectors(objects, area.whole, [&drawing](TSector& s) { DrawSectorMarkerPins(drawing, s); });
   // 11. Planet names.
-  if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) {
+  if (names) {
     canvas.Font.Color = Platform::clWhite;
     canvas.Font.Height = nameHeight;
     canvas.Font.Bold = false;
@@ -1253,8 +1368,8 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     // A name is as wide as it is long: the planets as far from the area as
     // the longest name reaches are asked, each name against the area.
     const QRect names = area.whole ? QRect() : area.pixels;
-    const TRect near = area.whole ? clip : Meet(clip, area.Reach(NameReach(objects, canvas)));
-    ForSectors(objects, near, [&names](TSector& s) { DrawSectorPlanetNames(s, names); });
+    const TRect near = area.whole ? clip : Meet(clip, area.Reach(NameReach(objects, canvas, &read)));
+    ForSectors(objects, near, [&drawing, &names](TSector& s) { DrawSectorPlanetNames(drawing, s, names); });
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 12. Marker texts, over every sector.
@@ -1265,7 +1380,7 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     canvas.Font.Height = Platform::HeightFromPoints(8);
     canvas.Font.Bold = false;
     canvas.Brush.Style = Platform::BrushStyle::Clear;
-    ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerTexts(s); });
+    ForMarkerSectors(objects, area.whole, [&drawing](TSector& s) { DrawSectorMarkerTexts(drawing, s); });
     canvas.Brush.Style = Platform::BrushStyle::Solid;
     canvas.Font.Name = savedName;
     canvas.Font.Height = savedHeight;
@@ -1284,22 +1399,21 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
       const int high = canvas.TextHeight("");
       for (size_t r = 0; r < WholeObjectRuns; ++r)
         for (const TPlacedObject& placed : WholePartsCounts[r][static_cast<size_t>(wholePart)])
-          DrawShipCountAt(placed.object, placed.pixel, high);
+          DrawShipCountAt(canvas, placed.object, placed.pixel, high);
     } else {
-      ForSectors(objects, Meet(clip, area.Reach(kCountReach)), [](TSector& s) { DrawSectorShipCounts(s); });
+      ForSectors(objects, Meet(clip, area.Reach(kCountReach)),
+                 [&drawing](TSector& s) { DrawSectorShipCounts(drawing, s); });
     }
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 14. The editing handles; 15. the focus highlight.
-  DrawMarkerEditingHandles();
-  DrawFocusDiagonals();
-  SetMarkersOfPart(nullptr);
-  PassObjects.Clear();
+  DrawMarkerEditingHandles(drawing);
+  DrawFocusDiagonals(pass);
+  read.Clear();
   canvas.Picture();
   canvas.SetClip(QRect());
   canvas.ExactLines = false;
   canvas.BrushOrigin = QPoint();
-  MapPass = nullptr;  // objects draw only inside a pass
 }
 
 }  // namespace

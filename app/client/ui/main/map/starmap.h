@@ -15,8 +15,8 @@
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/sector.h"
 #include "client/ui/main/map/mappaths.h"
-
 #include "platform/gdi/colors.h"
+#include "platform/gdi/mapcanvas.h"
 
 namespace Game {
 
@@ -35,9 +35,6 @@ class TPassObjects {
   // Reads the sectors that meet the map rectangle (all of them without one).
   void Take(TObjects& objects, const TRect* area = nullptr);
   void Clear();
-  // Off: nothing is read ahead, every layer walks the lists (the picture
-  // must be the same). One switch for every drawing thread.
-  static inline bool ReadAhead = true;
   // The sector's objects [begin, end); false when none were taken for it
   // (its lists are walked then).
   bool Of(const TSector& sector, TListObject* const*& begin, TListObject* const*& end) const {
@@ -59,8 +56,22 @@ class TPassObjects {
   std::vector<uint32_t> m_Taken;         // the sectors read
   std::vector<TListObject*> m_Lanes[kLanes];
 };
-// Each drawing thread's own.
-extern thread_local TPassObjects PassObjects;
+// Off: no pass reads its sectors ahead, every layer walks the lists (the
+// picture must be the same). Set while no pass is drawn.
+void SetPassReadAhead(bool on);
+
+class TMarker;
+
+// A drawing pass under way, handed from where it starts to every layer:
+// the context the world objects draw through (canvas, scale, origin,
+// sheets), the sectors' objects it read at its start (null: the layers walk
+// the sectors' lists) and, for a pass over part of the view, the markers
+// that reach it (sorted by address; null: every marker of a sector).
+struct TMapPass {
+  Platform::TMapCanvas& Map;
+  const TPassObjects* Objects = nullptr;
+  const std::vector<const TMarker*>* Markers = nullptr;
+};
 
 // Asks for an object's first two cache lines (its kind, position, flags,
 // links and neighbours) ahead of its use.
@@ -69,12 +80,13 @@ inline void AskForObject(const TListObject* o) {
   __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
 }
 
-// Each object of the type in the sector, in type-list order.
+// Each object of the type in the sector, in type-list order, from the
+// objects a pass read (null: from the lists).
 template <class Work>
-void ForEachOfType(TSector& sector, uint8_t type, Work work) {
+void ForEachOfType(const TPassObjects* read, TSector& sector, uint8_t type, Work work) {
   TListObject* const* it = nullptr;
   TListObject* const* end = nullptr;
-  if (!PassObjects.Of(sector, it, end)) {
+  if (read == nullptr || !read->Of(sector, it, end)) {
     for (TListObject* o = sector.FirstOfType(type); o != nullptr && o->Type() == type; o = o->NextType()) work(o);
     return;
   }
@@ -110,8 +122,9 @@ void DrawStarMapOnBackground(TObjects& objects);
 // inside the part it draws exactly what the whole pass draws there.
 void DrawStarMapPart(TObjects& objects, const QRect& part);
 // Passes over the parts of the view (pixels; they must not overlap), cut
-// into bands drawn side by side on the view's drawing threads.
-void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts);
+// into bands drawn side by side on the view's drawing threads; with
+// `background`, each band draws the view's background under it first.
+void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts, bool background = false);
 // How far the marks of a pass reach beyond their map points past the edge
 // the view's drawing rectangle (DrawClipRect) leaves around it, in pixels:
 // names aside, an object, ship count or label whose point lies outside that
@@ -135,13 +148,13 @@ void ChangedPlanetNameBoxes(TSector& sector, const TRect& within, const TRect& w
                             std::vector<QRect>& boxes);
 
 // Single layers of one sector, as the pass uses them.
-void DrawSectorObjects(TSector& sector);
-void DrawSectorScanRanges(TSector& sector, uint8_t kind);
-void DrawSectorMinefields(TSector& sector, bool patterned);
-void DrawSectorPlanetNames(TSector& sector);
+void DrawSectorObjects(const TMapPass& pass, TSector& sector);
+void DrawSectorScanRanges(const TMapPass& pass, TSector& sector, uint8_t kind);
+void DrawSectorMinefields(const TMapPass& pass, TSector& sector, bool patterned);
+void DrawSectorPlanetNames(const TMapPass& pass, TSector& sector);
 // Only the names that reach into the area (pixels of the view; empty: all).
-void DrawSectorPlanetNames(TSector& sector, const QRect& area);
-void DrawSectorShipCounts(TSector& sector);
+void DrawSectorPlanetNames(const TMapPass& pass, TSector& sector, const QRect& area);
+void DrawSectorShipCounts(const TMapPass& pass, TSector& sector);
 
 // A shape's pixel box on a platform that cannot draw the full coordinate range:
 // a box whose width plus height exceeds 16000 is scaled down about the origin.

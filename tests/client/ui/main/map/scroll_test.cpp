@@ -95,7 +95,7 @@ class MovedPicture : public TestSupport::QtAppTest {
           (std::string(n % 7 == 0 ? "The far and wide Nebula of " : "P") + std::to_string(n)).c_str());
   }
   void TearDown() override {
-    PassObjects.ReadAhead = true;
+    SetPassReadAhead(true);
     view.reset();
     CommonSets = savedCommonSets;
     SetProgramFolder("");
@@ -195,10 +195,10 @@ class MovedPicture : public TestSupport::QtAppTest {
     DrawFlags = (DrawFlags & ~dfViewFilter) | planets;
     const int32_t size = galaxy.MapUnits();
     const auto draw = [&](bool ahead, bool tiles) {
-      PassObjects.ReadAhead = ahead;
+      SetPassReadAhead(ahead);
       Show(zoom, size / 2 - 777, size / 2 + 555);
       if (tiles) DrawInTiles(109, 83);
-      PassObjects.ReadAhead = true;
+      SetPassReadAhead(true);
       return view->Bitmap().copy();
     };
     std::string differ;

@@ -274,17 +274,13 @@ TEST_F(Map, AMarkerAreaOfTheLargestHalfExtentsCoversTheView) {
 
 TEST_F(Map, ArrowheadsOnlyOnSegmentsLongerThanThirtyPixels) {
   view->Bitmap().fill(Qt::black);
-  Platform::TMapCanvas pass(view->Canvas(), view->Scale, Game::World().VisibleRect.left, Game::World().VisibleRect.top,
-                            nullptr, nullptr);
-  MapPass = &pass;
   view->Canvas().Pen.Color = Platform::clWhite;
-  DrawArrowHead(QPoint(10, 100), QPoint(40, 100));
+  DrawArrowHead(view->Canvas(), QPoint(10, 100), QPoint(40, 100));
   EXPECT_EQ(Count(view->Canvas().Picture(), QRect(0, 90, 100, 20), NotBlack), 0);
-  DrawArrowHead(QPoint(10, 100), QPoint(41, 100));
+  DrawArrowHead(view->Canvas(), QPoint(10, 100), QPoint(41, 100));
   const QImage& image = view->Canvas().Picture();
   EXPECT_GT(Count(image, QRect(15, 101, 15, 8), NotBlack), 2);  // the wings point back from the middle
   EXPECT_GT(Count(image, QRect(15, 92, 15, 8), NotBlack), 2);
-  MapPass = nullptr;
 }
 
 TEST_F(Map, AFocusedForeignMoverShowsItsCourseUnlessItIsUnderSixPixels) {
