@@ -90,6 +90,11 @@ class OwnFiling : public TestSupport::DemoProgramTest {
   static int RegistrationRun(uint64_t n) {
     TWatch watch;
     watch.limit = std::chrono::seconds(90);
+    // The steps arm the count once the registration's session is made; the
+    // idle pass that sees the login accepted writes the race file, and on a
+    // busy machine it can come before a tick of the usual period does. A
+    // step is a few reads.
+    watch.tickMs = 1;
     // Tells the step the race file's write ended at, and passes on to the
     // program's own listener.
     struct TRaceWritten : TRaceFileListener {
