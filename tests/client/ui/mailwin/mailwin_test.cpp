@@ -86,6 +86,18 @@ class MailWindowTest : public MailTest::MailStoreTest {
     ASSERT_TRUE(store->AddUserMail(m));
   }
 
+  // The main window's docked mail and events windows, laid out and shown.
+  static void ShowDockedLists(TFMain& main, TMailForm*& mail, TEventsForm*& events) {
+    mail = qobject_cast<TMailForm*>(main.MailForm);
+    events = qobject_cast<TEventsForm*>(main.EventsForm);
+    ASSERT_NE(mail, nullptr);
+    ASSERT_NE(events, nullptr);
+    for (TMailListForm* form : {static_cast<TMailListForm*>(mail), static_cast<TMailListForm*>(events)}) {
+      form->ResetLayout();
+      form->SetShown(true);
+    }
+  }
+
   std::unique_ptr<TPlayers> players;
 };
 
@@ -141,15 +153,11 @@ TEST_F(MailWindowTest, TheDockedWindowsShowTheMailPartOfTheirMainWindow) {
   ASSERT_TRUE(own.AddReceivedMail(MailTest::Event(100, 0, "news")));
   ASSERT_EQ(Game::Mail().MailStore, nullptr);
   TFMain main(nullptr, kMailWindows, part);
-  auto* mail = qobject_cast<TMailForm*>(main.MailForm);
-  auto* events = qobject_cast<TEventsForm*>(main.EventsForm);
-  ASSERT_NE(mail, nullptr);
-  ASSERT_NE(events, nullptr);
-  for (TMailListForm* form : {static_cast<TMailListForm*>(mail), static_cast<TMailListForm*>(events)}) {
-    form->ResetLayout();
-    form->SetShown(true);
-    form->Refresh();
-  }
+  TMailForm* mail = nullptr;
+  TEventsForm* events = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowDockedLists(main, mail, events));
+  mail->Refresh();
+  events->Refresh();
   EXPECT_EQ(mail->pnCmdML_MTable->rowCount(), 1);
   EXPECT_EQ(events->pnCmdML_ETable->rowCount(), 1);
   // Shown, the list has taken the store's news.
@@ -164,17 +172,12 @@ TEST_F(MailWindowTest, TheDockedWindowsHearTheirNoticesThroughTheMainWindowWhile
   // The store tells the main window's notices of its changes.
   storeUpcalls = &notices;
   ASSERT_TRUE(Open());
-  TFMain main(nullptr, kMailWindows, Game::Mail());
+  TFMain main(nullptr, kMailWindows, m_Game.Mail);
   InstallMainWindowSeams(main);
   m_Game.Frame.FormsCreated = true;
-  auto* mail = qobject_cast<TMailForm*>(main.MailForm);
-  auto* events = qobject_cast<TEventsForm*>(main.EventsForm);
-  ASSERT_NE(mail, nullptr);
-  ASSERT_NE(events, nullptr);
-  for (TMailListForm* form : {static_cast<TMailListForm*>(mail), static_cast<TMailListForm*>(events)}) {
-    form->ResetLayout();
-    form->SetShown(true);
-  }
+  TMailForm* mail = nullptr;
+  TEventsForm* events = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowDockedLists(main, mail, events));
   main.pnCommand->show();
   Mail(2, 100, "hello");
   NotifyMainForm(nkMain, mnMailChanged, 0);
